@@ -1,0 +1,93 @@
+// Date text: the fixed dotted and ISO forms, and the strict reader of both.
+#include "core/kalender.h"
+
+#include <cstdio>
+
+namespace gas {
+
+namespace {
+
+bool ist_ziffer(char c) {
+    return c >= '0' && c <= '9';
+}
+
+// A run of min to max ASCII digits at pos; a longer run fails instead of being split.
+bool ziffern(const std::string& s, size_t& pos, size_t min, size_t max, int& wert) {
+    size_t n = 0;
+    int v = 0;
+    while (n < max && pos < s.size() && ist_ziffer(s[pos])) {
+        v = v * 10 + (s[pos] - '0');
+        ++pos;
+        ++n;
+    }
+    if (n < min) return false;
+    if (pos < s.size() && ist_ziffer(s[pos])) return false;
+    wert = v;
+    return true;
+}
+
+bool zeichen(const std::string& s, size_t& pos, char c) {
+    if (pos >= s.size() || s[pos] != c) return false;
+    ++pos;
+    return true;
+}
+
+bool iso_lesen(const std::string& s, int& jahr, int& monat, int& tag) {
+    size_t pos = 0;
+    return ziffern(s, pos, 4, 4, jahr) && zeichen(s, pos, '-') && ziffern(s, pos, 2, 2, monat) &&
+           zeichen(s, pos, '-') && ziffern(s, pos, 2, 2, tag) && pos == s.size();
+}
+
+bool punkte_lesen(const std::string& s, int& jahr, int& monat, int& tag) {
+    size_t pos = 0;
+    if (!(ziffern(s, pos, 1, 2, tag) && zeichen(s, pos, '.') && ziffern(s, pos, 1, 2, monat) &&
+          zeichen(s, pos, '.')))
+        return false;
+    const size_t anfang = pos;
+    if (!ziffern(s, pos, 2, 4, jahr) || pos != s.size()) return false;
+    switch (pos - anfang) {
+    case 2:
+        jahr += 2000;
+        return true;
+    case 4:
+        return true;
+    default:
+        return false; // three digits are neither form
+    }
+}
+
+} // namespace
+
+std::string datum_text(int tag) {
+    int j = 0, m = 0, t = 0;
+    datum_aus(tag, j, m, t);
+    char puffer[32];
+    std::snprintf(puffer, sizeof puffer, "%02d.%02d.%04d", t, m, j);
+    return puffer;
+}
+
+std::string datum_iso(int tag) {
+    int j = 0, m = 0, t = 0;
+    datum_aus(tag, j, m, t);
+    char puffer[32];
+    std::snprintf(puffer, sizeof puffer, "%04d-%02d-%02d", j, m, t);
+    return puffer;
+}
+
+bool datum_lesen(const std::string& text, int& tag) {
+    if (text.size() > 40) return false; // before trimming: a long text of blanks fails too
+    const size_t anfang = text.find_first_not_of(" \t");
+    if (anfang == std::string::npos) return false;
+    const size_t ende = text.find_last_not_of(" \t");
+    const std::string s = text.substr(anfang, ende - anfang + 1);
+
+    int j = 0, m = 0, t = 0;
+    const bool gelesen =
+        s.size() == 10 && s[4] == '-' ? iso_lesen(s, j, m, t) : punkte_lesen(s, j, m, t);
+    if (!gelesen) return false;
+    if (j < 1900 || j > 2200 || m < 1 || m > 12 || t < 1 || t > tage_im_monat(j, m)) return false;
+    tag = tag_aus(j, m, t);
+    return true;
+}
+
+} // namespace gas
