@@ -1,0 +1,188 @@
+// The application controller: owns the model, the window and every card built in it.
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/modell.h"
+
+class QAction;
+class QButtonGroup;
+class QCalendarWidget;
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QMainWindow;
+class QPushButton;
+class QRadioButton;
+class QSocketNotifier;
+class QTimer;
+class QVBoxLayout;
+class QWidget;
+class GasDatumFeld;
+class GasFenster;
+class GasZeile;
+
+// One registered numeric field of the tariff card: where a valid value goes, its range,
+// the decimals shown and the factor between typed and stored value.
+struct Feld {
+    QLineEdit* feld = nullptr;
+    double* ziel = nullptr;
+    int* zielInt = nullptr;
+    Bereich bereich;
+    int stellen = 0;
+    double faktor = 1;
+};
+
+class GasApp : public QObject, public Modell {
+    Q_OBJECT
+
+public:
+    explicit GasApp(Uhr uhr = monotone_sekunden);
+    ~GasApp() override;
+
+    // --- Launch, lifecycle and signals (start.cpp) ---
+    // The start-up sequence once the event loop runs; pfad is the settings file.
+    void starten(const std::string& pfad, const std::string& plattform_locale);
+    // Every way out ends here: remember the position, cancel a pending save, save once.
+    void beenden();
+    void signaleEinrichten();
+    // Days since 1970 of the local date now; tests may replace it.
+    std::function<int()> heute;
+
+    // --- Saving schedule (speichern.cpp) ---
+    void speichernBald();
+    void speichernJetzt();
+    static constexpr int kSpeichernMs = 400;
+
+    // --- Window, header and status line (fenster.cpp) ---
+    void inhaltBauen();
+    void fensterPlatzieren();
+    void geometrieMerken();
+    void windowDidMove();
+    void fokusAufStand();
+    void status(const std::string& text);
+
+    // --- Input fields and validation (eingabe.cpp) ---
+    QLineEdit* eingabe(const std::string& text, int breite, bool rechts, const char* platzhalter);
+    void zahlfeldIn(std::vector<QWidget*>& zeile, const std::string& name, double* ziel,
+                    int* zielInt, Bereich bereich, int stellen, const std::string& einheit,
+                    QLabel** einheitLabel, double faktor);
+    void textGeaendert(QLineEdit* feld);
+
+    // --- Meter card and carry-over (zaehler.cpp) ---
+    QWidget* zaehler();
+    void weiter();
+
+    // --- Recalculation and costs card (kosten.cpp) ---
+    void aktualisieren();
+    QWidget* ergebnisKarte();
+
+    // --- Tariff card (tarif.cpp) ---
+    QWidget* tarifKarte();
+    void schalter();
+    void schalterGp();
+    void einheitenSetzen();
+
+    // --- Date entry and calendar (kalender.cpp) ---
+    void kalenderOeffnen(GasDatumFeld* feld, int* ziel);
+    void kalenderSchliessen();
+    void datumGeklickt(int tag);
+    void datumHeute();
+    void datumSetzen(int tag);
+    void popoverDidClose(QWidget* pop);
+
+    // --- Saved periods (verlauf.cpp) ---
+    QWidget* verlaufKarte();
+    void verlaufAnzeigen();
+    GasZeile* verlaufZeile(const Eintrag& e, int idx);
+    void auswaehlen(int k);
+    void jahreFuellen();
+    void jahrGewaehlt();
+    void summeAktualisieren();
+    void hinzufuegen();
+    void entfernen();
+
+    // --- Menus, undo and redo, switching (menue.cpp) ---
+    void menueBauen();
+    void menueZustand();  // enables Undo and Redo as the stacks allow
+    void geaendert(const std::string& quelle, bool zusammenfassen);
+    void appUndo();
+    void appRedo();
+    void spracheGewaehlt(const std::string& code);
+    void waehrungGewaehlt(const std::string& code);
+
+    // --- About dialog (ueber.cpp) ---
+    void ueber();
+
+    // The window and its views; every content build replaces the views.
+    GasFenster* _win = nullptr;
+    QLabel* _lKopf = nullptr;
+    QLabel* _lStatus = nullptr;
+    std::vector<Feld> _felder;
+    std::vector<GasZeile*> _zeilen;
+
+    // Meter card.
+    GasDatumFeld* _eAltDatum = nullptr;
+    GasDatumFeld* _eNeuDatum = nullptr;
+    QLineEdit* _eAltStand = nullptr;
+    QLineEdit* _eNeuStand = nullptr;
+    QPushButton* _bWeiter = nullptr;
+
+    // Costs card.
+    QLabel* _lBetrag = nullptr;
+    QLabel* _lBetragSub = nullptr;
+    QLabel* _rM3 = nullptr;
+    QLabel* _rAp = nullptr;
+    QLabel* _rGp = nullptr;
+    QLabel* _rNetto = nullptr;
+    QLabel* _rUst = nullptr;
+    QLabel* _rPreis = nullptr;
+
+    // Tariff card.
+    QLineEdit* _eAnbieter = nullptr;
+    QLineEdit* _eTarif = nullptr;
+    QLineEdit* _eAbschlag = nullptr;
+    QRadioButton* _rbNetto = nullptr;
+    QRadioButton* _rbBrutto = nullptr;
+    QRadioButton* _rbJahr = nullptr;
+    QRadioButton* _rbMonat = nullptr;
+    QCheckBox* _cbRunden = nullptr;
+    QLabel* _lApEinheit = nullptr;
+    QLabel* _lGpEinheit = nullptr;
+
+    // Calendar popup.
+    QPointer<QWidget> _pop;
+    QCalendarWidget* _picker = nullptr;
+    int* _datumZiel = nullptr;
+    QPointer<GasDatumFeld> _datumFeld;
+    int _pickerMonat = 0;
+
+    // Saved periods card.
+    QVBoxLayout* _boxVerlauf = nullptr;
+    QPushButton* _bHinzu = nullptr;
+    QPushButton* _bEntfernen = nullptr;
+    QComboBox* _cbJahr = nullptr;
+    QLabel* _lSumme = nullptr;
+
+    // Menus.
+    QAction* _aUndo = nullptr;
+    QAction* _aRedo = nullptr;
+
+    // Lifecycle.
+    QTimer* _speichern = nullptr;
+    bool _beendet = false;
+    std::string _plattform_locale;
+    std::unique_ptr<QSocketNotifier> _signale;
+};
+
+// UTF-8 text to a Qt string and back; text that is not valid UTF-8 gives an empty string.
+QString q(const std::string& text);
+QString q(const char* text);
+std::string str(const QString& text);
