@@ -186,3 +186,6 @@ public:
 QString q(const std::string& text);
 QString q(const char* text);
 std::string str(const QString& text);
+
+// The long period text: both dates, an en dash and the day count.
+std::string zeitraum_text(int von, int bis);

@@ -1,0 +1,98 @@
+// Labels, cards and button actions shared by all cards.
+#include "app/ansicht.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QLayout>
+#include <QPainter>
+#include <QVBoxLayout>
+
+#include "app/gasapp.h"
+
+QString q(const std::string& text) {
+    const QByteArray roh(text.data(), static_cast<qsizetype>(text.size()));
+    QString s = QString::fromUtf8(roh);
+    // Qt turns invalid UTF-8 into replacement characters; show nothing instead.
+    if (s.contains(QChar::ReplacementCharacter) && s.toUtf8() != roh) return QString();
+    return s;
+}
+
+QString q(const char* text) { return text ? q(std::string(text)) : QString(); }
+
+std::string str(const QString& text) {
+    const QByteArray b = text.toUtf8();
+    return std::string(b.constData(), static_cast<std::size_t>(b.size()));
+}
+
+GasKarte::GasKarte(QWidget* eltern) : QFrame(eltern) {}
+
+void GasKarte::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    QColor rand = palette().color(QPalette::WindowText);
+    QColor grund = rand;
+    rand.setAlphaF(0.14f);
+    grund.setAlphaF(0.03f);
+    p.setPen(QPen(rand, 1));
+    p.setBrush(grund);
+    p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
+}
+
+void sekundaer(QWidget* w) { w->setForegroundRole(QPalette::PlaceholderText); }
+
+QFont schrift(int groesse) {
+    QFont f = QApplication::font();
+    if (groesse > 0) f.setPixelSize(groesse);
+    return f;
+}
+
+QFont fett(int groesse) {
+    QFont f = schrift(groesse);
+    f.setBold(true);
+    return f;
+}
+
+QLabel* label(const std::string& text) {
+    auto* l = new QLabel(q(text));
+    l->setTextFormat(Qt::PlainText);
+    l->setTextInteractionFlags(Qt::NoTextInteraction);
+    return l;
+}
+
+QLabel* klein(const std::string& text) {
+    QLabel* l = label(text);
+    sekundaer(l);
+    return l;
+}
+
+QLabel* umbruch(const std::string& text, int breite) {
+    QLabel* l = klein(text);
+    l->setWordWrap(true);
+    if (breite > 0) l->setMaximumWidth(breite);
+    return l;
+}
+
+GasKarte* karte(const std::string& titel, QWidget* inhalt) {
+    auto* k = new GasKarte;
+    auto* stapel = new QVBoxLayout(k);
+    stapel->setContentsMargins(14, 12, 14, 12);
+    stapel->setSpacing(8);
+    QLabel* t = klein(titel);
+    t->setFont(fett());
+    stapel->addWidget(t, 0, Qt::AlignLeft);
+    stapel->addWidget(inhalt);
+    stapel->addStretch(1);  // the card may be taller than its content
+    return k;
+}
+
+QWidget* huelle(QLayout* layout) {
+    auto* w = new QWidget;
+    layout->setContentsMargins(0, 0, 0, 0);
+    w->setLayout(layout);
+    return w;
+}
+
+void aktion(QAbstractButton* knopf, std::function<void()> rueckruf) {
+    QObject::connect(knopf, &QAbstractButton::clicked, knopf,
+                     [r = std::move(rueckruf)] { if (r) r(); });
+}

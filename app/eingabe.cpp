@@ -1,0 +1,161 @@
+// Input fields: the one field factory, registered numeric fields, and what every keystroke does.
+#include "app/eingabe.h"
+
+#include <QEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+
+#include <cmath>
+#include <cstdint>
+
+#include "app/ansicht.h"
+#include "app/gasapp.h"
+#include "i18n/anzeige.h"
+#include "i18n/i18n.h"
+
+namespace {
+
+constexpr const char* kMarke = "gas.marke";
+
+// The mark is drawn by a child laid over the field, so the field keeps its own look.
+class GasMarke : public QWidget {
+public:
+    explicit GasMarke(QWidget* feld) : QWidget(feld) {
+        setObjectName(QString::fromLatin1(kMarke));
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setAttribute(Qt::WA_NoSystemBackground);
+        setGeometry(feld->rect());
+        feld->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* objekt, QEvent* ereignis) override {
+        if (objekt == parent() && ereignis->type() == QEvent::Resize)
+            setGeometry(parentWidget()->rect());
+        return false;
+    }
+
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(QPen(QColor(192, 57, 43), 1.5));
+        p.setBrush(Qt::NoBrush);
+        p.drawRoundedRect(QRectF(rect()).adjusted(0.75, 0.75, -0.75, -0.75), 5, 5);
+    }
+};
+
+double ziffer_breite(const QFont& schrift) {
+    return QFontMetricsF(schrift).horizontalAdvance(QLatin1Char('0'));
+}
+
+// The longest prefix of whole characters that fits in the byte limit.
+std::string utf8_kuerzen(const std::string& text, std::size_t grenze) {
+    if (text.size() <= grenze) return text;
+    std::size_t ende = grenze;
+    while (ende > 0 && (static_cast<unsigned char>(text[ende]) & 0xC0) == 0x80) --ende;
+    return text.substr(0, ende);
+}
+
+bool nur_leerraum(const std::string& text) {
+    return text.find_first_not_of(" \t") == std::string::npos;
+}
+
+} // namespace
+
+void fehler_markieren(QWidget* ansicht, bool fehler) {
+    auto* marke = ansicht->findChild<QWidget*>(QString::fromLatin1(kMarke),
+                                                Qt::FindDirectChildrenOnly);
+    if (marke == nullptr) {
+        if (!fehler) return;
+        marke = new GasMarke(ansicht);
+    }
+    marke->setVisible(fehler);
+}
+
+bool ist_markiert(const QWidget* ansicht) {
+    const auto* marke = ansicht->findChild<QWidget*>(QString::fromLatin1(kMarke),
+                                                      Qt::FindDirectChildrenOnly);
+    return marke != nullptr && !marke->isHidden();
+}
+
+QLineEdit* GasApp::eingabe(const std::string& text, int breite, bool rechts,
+                           const char* platzhalter) {
+    auto* feld = new QLineEdit(q(text));
+    if (rechts) feld->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    double w = breite * ziffer_breite(feld->font()) + 14;
+    if (platzhalter != nullptr) {
+        feld->setPlaceholderText(q(platzhalter));
+        w = std::max(w, QFontMetricsF(feld->font()).horizontalAdvance(q(platzhalter)) + 16);
+    }
+    feld->setFixedWidth(static_cast<int>(std::ceil(w)));
+    // textEdited reports the user's edits only, never text the program sets.
+    connect(feld, &QLineEdit::textEdited, this, [this, feld] { textGeaendert(feld); });
+    return feld;
+}
+
+void GasApp::zahlfeldIn(std::vector<QWidget*>& zeile, const std::string& name, double* ziel,
+                        int* zielInt, Bereich bereich, int stellen, const std::string& einheit,
+                        QLabel** einheitLabel, double faktor) {
+    zeile.push_back(label(name));
+    const double v = ziel != nullptr ? *ziel : static_cast<double>(*zielInt);
+    QLineEdit* feld = eingabe(zahl_feld(v / faktor, stellen), 8, true, nullptr);
+    const double unten = bereich.min / faktor;
+    const int d = (unten > 0 && unten < 1) ? (faktor > 1 ? 5 : 3) : 0;
+    feld->setToolTip(q(I18n::instance().trf(
+        "f.range.tip", {zahl(unten, d), zahl(bereich.max / faktor, 0)})));
+    zeile.push_back(feld);
+    QLabel* einheit_label = klein(einheit);
+    zeile.push_back(einheit_label);
+    if (einheitLabel != nullptr) *einheitLabel = einheit_label;
+    _felder.push_back(Feld{feld, ziel, zielInt, bereich, stellen, faktor});
+}
+
+void GasApp::textGeaendert(QLineEdit* feld) {
+    if (feld == _eAltStand || feld == _eNeuStand) {
+        _alt_stand = str(_eAltStand->text());
+        _neu_stand = str(_eNeuStand->text());
+        aktualisieren();
+        geaendert(feld == _eAltStand ? "stand.alt" : "stand.neu", true);
+        speichernBald();
+        return;
+    }
+    if (feld == _eAnbieter || feld == _eTarif) {
+        _anbieter = utf8_kuerzen(str(_eAnbieter->text()), 120);
+        _tarifname = utf8_kuerzen(str(_eTarif->text()), 120);
+        aktualisieren();
+        geaendert("namen", true);
+        speichernBald();
+        return;
+    }
+    if (feld == _eAbschlag) {
+        const std::string text = str(feld->text());
+        double v = 0;
+        const bool gueltig = nur_leerraum(text) ||
+                             (zahl_lesen(text, v) && std::isfinite(v) && v >= 0 && v <= 100000);
+        fehler_markieren(feld, !gueltig);
+        if (!gueltig) return;
+        _abschlag = nur_leerraum(text) || v == 0 ? 0 : v;
+        verlaufAnzeigen();
+        geaendert("abschlag", true);
+        speichernBald();
+        return;
+    }
+    for (const Feld& f : _felder) {
+        if (f.feld != feld) continue;
+        double gelesen = 0;
+        const bool lesbar = zahl_lesen(str(feld->text()), gelesen);
+        const double v = gelesen * f.faktor;
+        const bool gueltig =
+            lesbar && std::isfinite(v) && f.bereich.min <= v && v <= f.bereich.max;
+        fehler_markieren(feld, !gueltig);
+        if (!gueltig) return;
+        if (f.ziel != nullptr) *f.ziel = v;
+        if (f.zielInt != nullptr) *f.zielInt = static_cast<int>(std::lround(v));
+        aktualisieren();
+        geaendert("feld." + std::to_string(reinterpret_cast<std::uintptr_t>(feld)), true);
+        speichernBald();
+        return;
+    }
+    speichernBald();
+}

@@ -1,0 +1,23 @@
+// The main window: a fixed-size frame whose moves and closing reach the controller.
+#pragma once
+
+#include <QMainWindow>
+
+class GasApp;
+
+class GasFenster : public QMainWindow {
+    Q_OBJECT
+
+public:
+    explicit GasFenster(GasApp& app);
+
+protected:
+    void moveEvent(QMoveEvent* ereignis) override;
+    void closeEvent(QCloseEvent* ereignis) override;
+
+private:
+    GasApp& app_;
+};
+
+// Whether the platform lets an application read and set its window positions.
+bool positionen_moeglich();

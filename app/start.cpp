@@ -1,0 +1,100 @@
+// Start-up in its fixed order, the way out, and SIGTERM/SIGINT as an ordinary quit.
+#include <QApplication>
+#include <QSocketNotifier>
+#include <QTimer>
+
+#include <algorithm>
+#include <csignal>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include "app/fenster.h"
+#include "app/gasapp.h"
+#include "settings/laden.h"
+
+namespace {
+
+// Self-pipe: the handler only writes a byte; the main thread reads it and quits.
+int g_rohr[2] = {-1, -1};
+volatile std::sig_atomic_t g_signale = 0;
+
+extern "C" void signal_erhalten(int nummer) {
+    if (g_signale != 0) {
+        // A second signal while quitting: end at once, so a double Ctrl-C never hangs.
+        std::signal(nummer, SIG_DFL);
+        std::raise(nummer);
+        return;
+    }
+    g_signale = 1;
+    const char byte = static_cast<char>(nummer);
+    [[maybe_unused]] const ssize_t n = write(g_rohr[1], &byte, 1);
+}
+
+} // namespace
+
+GasApp::GasApp(Uhr uhr) : Modell(std::move(uhr)), heute(heute_jetzt) {
+    nach_anwenden = [this] {
+        inhaltBauen();
+        speichernBald();
+    };
+}
+
+GasApp::~GasApp() {
+    if (_pop) delete _pop.data();
+    delete _win;
+}
+
+void GasApp::starten(const std::string& pfad, const std::string& plattform_locale) {
+    _pfad = pfad;
+    _plattform_locale = plattform_locale;
+    startwerte_setzen();  // also sets _laedt until the 0.8-second step
+    LadeUmgebung umgebung;
+    umgebung.heute = heute;
+    umgebung.plattform_locale = plattform_locale;
+    laden(*this, umgebung);
+    if (!_verlauf.empty()) {
+        auto& liste = _verlauf.aendern();
+        std::sort(liste.begin(), liste.end(), frueher_im_verlauf);
+    }
+    _win = new GasFenster(*this);
+    inhaltBauen();
+    fensterPlatzieren();
+    neue_basis();
+    _undo.clear();
+    _redo.clear();
+    if (!_meldung_start.empty()) status(_meldung_start);
+    _win->show();
+    _win->raise();
+    _win->activateWindow();
+    fokusAufStand();
+    QTimer::singleShot(800, this, [this] {
+        _laedt = false;
+        geometrieMerken();
+        speichernBald();
+    });
+}
+
+void GasApp::signaleEinrichten() {
+    if (g_rohr[0] < 0 && pipe2(g_rohr, O_CLOEXEC | O_NONBLOCK) != 0) return;
+    _signale = std::make_unique<QSocketNotifier>(g_rohr[0], QSocketNotifier::Read);
+    connect(_signale.get(), &QSocketNotifier::activated, this, [] {
+        char byte;
+        while (read(g_rohr[0], &byte, 1) > 0) {
+        }
+        QApplication::quit();  // the same path as the Quit command
+    });
+    struct sigaction sa {};
+    sa.sa_handler = signal_erhalten;
+    sigemptyset(&sa.sa_mask);
+    sa.sa_flags = SA_RESTART;
+    sigaction(SIGTERM, &sa, nullptr);
+    sigaction(SIGINT, &sa, nullptr);
+}
+
+void GasApp::beenden() {
+    if (_beendet) return;  // every way out saves exactly once
+    _beendet = true;
+    geometrieMerken();
+    if (_speichern != nullptr) _speichern->stop();
+    speichernJetzt();
+}

@@ -1,0 +1,4 @@
+// PLACEHOLDER until the About dialog lands.
+#include "app/gasapp.h"
+
+void GasApp::ueber() {}

@@ -1,0 +1,84 @@
+// The meter card: both readings with their dates, and carrying the current reading over.
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+
+#include <cmath>
+
+#include "app/ansicht.h"
+#include "app/datumfeld.h"
+#include "app/gasapp.h"
+#include "i18n/anzeige.h"
+#include "i18n/i18n.h"
+
+namespace {
+
+GasDatumFeld* datumsfeld(int tag) {
+    auto* feld = new GasDatumFeld;
+    const QString platzhalter = q(I18n::instance().tr("date.placeholder"));
+    feld->setPlaceholderText(platzhalter);
+    const QFontMetricsF m(feld->font());
+    const double w = std::max(10 * m.horizontalAdvance(QLatin1Char('0')) + 14,
+                              m.horizontalAdvance(platzhalter) + 16);
+    feld->setFixedWidth(static_cast<int>(std::ceil(w)));
+    if (tag != 0) feld->setText(q(datum(tag)));
+    return feld;
+}
+
+} // namespace
+
+QWidget* GasApp::zaehler() {
+    const I18n& t = I18n::instance();
+    _eAltDatum = datumsfeld(_alt_tag);
+    _eNeuDatum = datumsfeld(_neu_tag);
+    // The fields hold the controller weakly: a late click after it is gone does nothing.
+    QPointer<GasApp> selbst(this);
+    _eAltDatum->oeffnen = [selbst, f = QPointer<GasDatumFeld>(_eAltDatum)] {
+        if (selbst && f) selbst->kalenderOeffnen(f, &selbst->_alt_tag);
+    };
+    _eNeuDatum->oeffnen = [selbst, f = QPointer<GasDatumFeld>(_eNeuDatum)] {
+        if (selbst && f) selbst->kalenderOeffnen(f, &selbst->_neu_tag);
+    };
+    _eAltStand = eingabe(_alt_stand, 10, true, "m³");
+    _eNeuStand = eingabe(_neu_stand, 10, true, "m³");
+
+    _bWeiter = new QPushButton(q(t.tr("btn.carry")));
+    _bWeiter->setToolTip(q(t.tr("btn.carry.tip")));
+    connect(_bWeiter, &QPushButton::clicked, this, [this] { weiter(); });
+
+    auto* gitter = new QGridLayout;
+    gitter->setVerticalSpacing(6);
+    gitter->setHorizontalSpacing(8);
+    const auto zelle = Qt::AlignLeft | Qt::AlignBaseline;
+    gitter->addWidget(klein(t.tr("col.date")), 0, 1, zelle);
+    gitter->addWidget(klein(t.tr("col.reading")), 0, 2, zelle);
+    gitter->addWidget(label(t.tr("row.previous")), 1, 0, zelle);
+    gitter->addWidget(_eAltDatum, 1, 1, zelle);
+    gitter->addWidget(_eAltStand, 1, 2, zelle);
+    gitter->addWidget(label(t.tr("row.current")), 2, 0, zelle);
+    gitter->addWidget(_eNeuDatum, 2, 1, zelle);
+    gitter->addWidget(_eNeuStand, 2, 2, zelle);
+    gitter->addWidget(_bWeiter, 3, 1, 1, 2);
+    gitter->setColumnStretch(3, 1);
+    return karte(t.tr("card.meter"), huelle(gitter));
+}
+
+void GasApp::weiter() {
+    const int t = _neu_tag;
+    const std::string n = _neu_stand;
+    _alt_tag = t;
+    _neu_tag = heute();
+    _alt_stand = n;
+    _neu_stand.clear();
+    _eAltDatum->setText(_alt_tag != 0 ? q(datum(_alt_tag)) : QString());
+    _eNeuDatum->setText(q(datum(_neu_tag)));
+    _eAltStand->setText(q(n));
+    _eNeuStand->clear();
+    fokusAufStand();
+    status(I18n::instance().trf("status.carried", {datum(t)}));
+    aktualisieren();
+    geaendert("weiter", false);
+    speichernBald();
+}
