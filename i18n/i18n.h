@@ -6,13 +6,17 @@
 #include <string>
 #include <vector>
 
+namespace i18n_data {
+struct Text;
+}
+
 struct Sprache {
     std::string code;
     std::string name;
 };
 
 class I18n {
-public:
+  public:
     std::string setting = "auto";
     std::string code = "en";
     int index = 0;
@@ -35,6 +39,12 @@ public:
     static void set_preferred_languages(Quelle quelle);
     static std::vector<std::string> preferred_languages();
 
-private:
+  private:
     I18n();
+
+    // The active table, kept beside index so every lookup reads it directly.
+    const i18n_data::Text* werte_ = nullptr;
+
+    // Lets the tests put a table of their own in place of the active one.
+    friend struct I18nTestzugang;
 };
