@@ -5,6 +5,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <ostream>
 #include <random>
 #include <string>
 #include <vector>
@@ -78,6 +79,11 @@ struct KindFehlerFall {
     std::string (*vor_der_datei)(const std::string& ordner);
     std::string (*nach_der_datei)(const std::string& ordner);
 };
+
+// Names the row in failure messages instead of dumping its bytes.
+void PrintTo(const KindFehlerFall& f, std::ostream* aus) {
+    *aus << f.name;
+}
 
 std::string nichts(const std::string&) {
     return "";

@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,11 @@ struct PfadFall {
     const char* home;
     const char* erwartet;
 };
+
+// Names the row in failure messages instead of dumping its bytes.
+void PrintTo(const PfadFall& f, std::ostream* aus) {
+    *aus << f.name;
+}
 
 class EinstellungsdateiPfad : public ::testing::TestWithParam<PfadFall> {};
 
@@ -84,6 +90,10 @@ struct InhaltFall {
     std::string alt;
     std::string neu;
 };
+
+void PrintTo(const InhaltFall& f, std::ostream* aus) {
+    *aus << f.name;
+}
 
 class EinstellungsdateiErsetzen : public Einstellungsdatei,
                                   public ::testing::WithParamInterface<InhaltFall> {};
@@ -195,6 +205,10 @@ struct VerweisFall {
     bool ziel_da;
 };
 
+void PrintTo(const VerweisFall& f, std::ostream* aus) {
+    *aus << f.name;
+}
+
 class EinstellungsdateiVerweis : public Einstellungsdatei,
                                  public ::testing::WithParamInterface<VerweisFall> {};
 
@@ -257,6 +271,10 @@ struct FehlerFall {
     const char* pfad;       // below the test folder
     const char* beobachtet; // folder whose entries must stay as they were
 };
+
+void PrintTo(const FehlerFall& f, std::ostream* aus) {
+    *aus << f.name;
+}
 
 class EinstellungsdateiFehler : public Einstellungsdatei,
                                 public ::testing::WithParamInterface<FehlerFall> {};
