@@ -63,7 +63,8 @@ constexpr double grundpreis_brutto_jahr(const Tarif& t) noexcept {
 
 double kwh(double m3, double brennwert, const Tarif& t) noexcept;
 Posten posten(double m3, double brennwert, int tage, const Tarif& t) noexcept;
-// The tariff does not enter the total; it stays a parameter for symmetry with posten().
+// Adds the periods of a date-ordered list; the rounded amounts are sums of rounded amounts.
+// The tariff does not enter the total.
 Posten summe(const std::vector<Posten>& liste, const Tarif& t) noexcept;
 
 } // namespace gas

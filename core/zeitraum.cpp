@@ -52,6 +52,7 @@ std::vector<Monat> monate(const std::vector<Posten>& liste, const Tarif& t) {
             m.arbeit_roh += p.arbeit_roh;
             continue;
         }
+        // A period with days but von after bis adds nothing: the walk does not start.
         for (long long d = p.von; d <= p.bis;) {
             datum_aus(static_cast<int>(d), jahr, monat, tag);
             // The month's last day, counted from d in 64 bits so the end of the int range
