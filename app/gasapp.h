@@ -21,6 +21,7 @@ class QLineEdit;
 class QMainWindow;
 class QPushButton;
 class QRadioButton;
+class QScrollArea;
 class QSocketNotifier;
 class QTimer;
 class QVBoxLayout;
@@ -107,7 +108,7 @@ public:
     void jahrGewaehlt();
     void summeAktualisieren();
     void hinzufuegen();
-    void entfernen();
+    void entfernen();  // asks first; the answer arrives later
 
     // --- Menus, undo and redo, switching (menue.cpp) ---
     void menueBauen();
@@ -170,6 +171,9 @@ public:
     QPushButton* _bEntfernen = nullptr;
     QComboBox* _cbJahr = nullptr;
     QLabel* _lSumme = nullptr;
+    // The scroll area, and the widget holding _boxVerlauf that each rebuild replaces.
+    QPointer<QScrollArea> _svVerlauf;
+    QPointer<QWidget> _listeVerlauf;
 
     // Menus.
     QAction* _aUndo = nullptr;
@@ -189,3 +193,5 @@ std::string str(const QString& text);
 
 // The long period text: both dates, an en dash and the day count.
 std::string zeitraum_text(int von, int bis);
+// The short period text: both dates joined by an en dash.
+std::string zeitraum_kurz(int von, int bis);

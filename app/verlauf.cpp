@@ -1,15 +1,461 @@
-// PLACEHOLDER until the saved-periods card lands.
-#include <QWidget>
+// The saved-periods card: the history by year, filter and total, adding and removing periods.
+#include <QBoxLayout>
+#include <QComboBox>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QToolButton>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
 
 #include "app/ansicht.h"
+#include "app/fenster.h"
 #include "app/gasapp.h"
+#include "app/verlauf_ansichten.h"
+#include "core/kalender.h"
+#include "core/tarif.h"
+#include "core/waehrung.h"
+#include "i18n/anzeige.h"
+#include "i18n/i18n.h"
 
-QWidget* GasApp::verlaufKarte() { return karte("", new QWidget); }
-void GasApp::verlaufAnzeigen() {}
-GasZeile* GasApp::verlaufZeile(const Eintrag&, int) { return nullptr; }
-void GasApp::auswaehlen(int) {}
-void GasApp::jahreFuellen() {}
-void GasApp::jahrGewaehlt() {}
-void GasApp::summeAktualisieren() {}
-void GasApp::hinzufuegen() {}
-void GasApp::entfernen() {}
+namespace {
+
+int jahr_von(int tag) {
+    int jahr = 0, monat = 0, t = 0;
+    gas::datum_aus(tag, jahr, monat, t);
+    return jahr;
+}
+
+// Catalogue button texts may mark a mnemonic with "_"; it is dropped, and a literal "&"
+// must not become a Qt mnemonic either.
+QString knopf_text(const char* schluessel) {
+    std::string t = I18n::instance().tr(schluessel);
+    t.erase(std::remove(t.begin(), t.end(), '_'), t.end());
+    return q(t).replace(QLatin1Char('&'), QStringLiteral("&&"));
+}
+
+// The list never sets the card's height: it asks for its minimum and takes whatever
+// the left column leaves, but it is as wide as its rows.
+class GasListe : public QScrollArea {
+  public:
+    QSize sizeHint() const override {
+        const int rand = 2 * frameWidth() + verticalScrollBar()->sizeHint().width();
+        const int breite = widget() != nullptr ? widget()->sizeHint().width() : 0;
+        return {breite + rand, minimumHeight()};
+    }
+    QSize minimumSizeHint() const override { return sizeHint(); }
+};
+
+// Gross prices of a tariff as the row and its tooltip show them.
+struct Preise {
+    double arbeit = 0; // display unit per kWh (minor units when the currency has them)
+    double grund = 0;  // per month or per year, as the tariff counts it
+};
+
+Preise brutto_preise(const gas::Tarif& t, const gas::Waehrung& w) {
+    Preise p;
+    p.arbeit = gas::preis_anzeige(w, gas::arbeitspreis_brutto_ct(t));
+    p.grund = gas::grundpreis_brutto_jahr(t) / (t.grundpreis_monat ? 12 : 1);
+    return p;
+}
+
+std::string tarif_zeile(const Eintrag& e) {
+    const I18n& i18n = I18n::instance();
+    if (!e.mit_tarif) return i18n.tr("entry.no_tariff");
+    const gas::Waehrung& w = gas::waehrung(g_waehrung);
+    const Preise p = brutto_preise(e.tarif, w);
+    const std::string text = i18n.trf(
+        "entry.tariff_short",
+        {zahl(p.arbeit, *w.untereinheit != '\0' ? 2 : 4), i18n.tr("kind.gross"), zahl(p.grund, 2),
+         i18n.tr(e.tarif.grundpreis_monat ? "unit.eur_month" : "unit.eur_year")});
+    return gas::geld_einsetzen(text, w);
+}
+
+std::string tarif_tipp(const Eintrag& e) {
+    const I18n& i18n = I18n::instance();
+    const gas::Waehrung& w = gas::waehrung(g_waehrung);
+    const Preise p = brutto_preise(e.tarif, w);
+    const std::string brutto = i18n.tr("kind.gross");
+    std::string tipp;
+    if (!e.anbieter.empty() || !e.tarifname.empty()) {
+        tipp = e.anbieter;
+        if (!e.anbieter.empty() && !e.tarifname.empty()) tipp += " · ";
+        tipp += e.tarifname + "\n";
+    }
+    // The row always shows gross prices, whatever the stored switch says.
+    const std::string einheit = gas::geld_einsetzen(
+        i18n.trf(e.tarif.grundpreis_monat ? "unit.eur_month_kind" : "unit.eur_year_kind", {brutto}),
+        w);
+    tipp += gas::geld_einsetzen(
+        i18n.trf("tip.energy", {zahl(p.arbeit, *w.untereinheit != '\0' ? 4 : 6), brutto}), w);
+    tipp += "\n" + i18n.trf("tip.base", {zahl(p.grund, 2), einheit});
+    tipp += "\n" + i18n.trf("tip.vat", {zahl(e.tarif.ust_prozent, 1)});
+    tipp += "\n" +
+            i18n.trf("tip.calorific", {zahl(e.tarif.brennwert, 3), zahl(e.tarif.zustandszahl, 4)});
+    return tipp;
+}
+
+// One year section: its rows are built the first time it opens, so a long history of
+// closed years costs only its headers.
+struct Abschnitt {
+    QPointer<GasApp> app;
+    QVBoxLayout* stapel = nullptr;
+    QToolButton* knopf = nullptr;
+    QWidget* zeilen = nullptr;
+    int jahr = 0;
+    std::size_t anfang = 0; // [anfang, ende) in _verlauf
+    std::size_t ende = 0;
+
+    void umschalten(bool offen) {
+        if (!app) return;
+        const bool drin = zeilen != nullptr && !zeilen->isHidden();
+        if (offen && !drin) {
+            if (zeilen == nullptr) zeilen_bauen();
+            zeilen->show();
+        } else if (!offen && drin) {
+            zeilen->hide();
+        }
+        knopf->setChecked(offen);
+        knopf->setArrowType(offen ? Qt::DownArrow : Qt::RightArrow);
+        app->_jahr_offen[jahr] = offen;
+        if (app->_svVerlauf) app->_svVerlauf->updateGeometry(); // the rows may be wider
+    }
+
+    void zeilen_bauen() {
+        zeilen = new QWidget;
+        auto* liste = new QVBoxLayout(zeilen);
+        liste->setContentsMargins(0, 0, 0, 0);
+        liste->setSpacing(0);
+        const std::size_t bis = std::min(ende, app->_verlauf.size());
+        for (std::size_t i = anfang; i < bis; ++i)
+            liste->addWidget(app->verlaufZeile(app->_verlauf[i], static_cast<int>(i)));
+        stapel->addWidget(zeilen);
+    }
+};
+
+QWidget* abschnitt_bauen(GasApp& app, int jahr, std::size_t anfang, std::size_t ende, bool offen) {
+    const I18n& i18n = I18n::instance();
+    double summe = 0;
+    for (std::size_t i = anfang; i < ende; ++i) summe += app._verlauf[i].brutto;
+    const long n = static_cast<long>(ende - anfang);
+
+    auto* feld = new QWidget;
+    auto* stapel = new QVBoxLayout(feld);
+    stapel->setContentsMargins(6, 4, 6, 0);
+    stapel->setSpacing(2);
+
+    auto* kopf = new GasJahrKopf;
+    auto* zeile = new QHBoxLayout(kopf);
+    zeile->setContentsMargins(0, 2, 0, 2);
+    zeile->setSpacing(6);
+    auto* knopf = new QToolButton;
+    knopf->setCheckable(true);
+    knopf->setAutoRaise(true);
+    knopf->setFocusPolicy(Qt::NoFocus);
+    QLabel* jahr_label = label(std::to_string(jahr));
+    jahr_label->setFont(fett());
+    QLabel* kurz =
+        klein(i18n.trp("periods.year_head", n, {std::to_string(n), euro(gas::cent(summe))}));
+    kurz->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    zeile->addWidget(knopf, 0, Qt::AlignVCenter);
+    zeile->addWidget(jahr_label, 0, Qt::AlignVCenter);
+    zeile->addStretch(1);
+    zeile->addWidget(kurz, 0, Qt::AlignVCenter);
+    stapel->addWidget(kopf);
+
+    auto a = std::make_shared<Abschnitt>();
+    a->app = &app;
+    a->stapel = stapel;
+    a->knopf = knopf;
+    a->jahr = jahr;
+    a->anfang = anfang;
+    a->ende = ende;
+    // A click on the strip flips the state; the button applies the state it switched to.
+    kopf->klick = [a] { a->umschalten(!a->knopf->isChecked()); };
+    aktion(knopf, [a] { a->umschalten(a->knopf->isChecked()); });
+    knopf->setChecked(offen);
+    knopf->setArrowType(offen ? Qt::DownArrow : Qt::RightArrow);
+    if (offen) a->zeilen_bauen();
+    return feld;
+}
+
+} // namespace
+
+std::string zeitraum_kurz(int von, int bis) {
+    return datum(von) + " – " + datum(bis);
+}
+
+QWidget* GasApp::verlaufKarte() {
+    const I18n& i18n = I18n::instance();
+    _bHinzu = new QPushButton(knopf_text("btn.add"));
+    _bHinzu->setToolTip(q(i18n.tr("btn.add.tip")));
+    connect(_bHinzu, &QPushButton::clicked, this, [this] { hinzufuegen(); });
+
+    auto* liste = new GasListe;
+    liste->setWidgetResizable(true);
+    liste->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    liste->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    liste->setFrameShape(QFrame::StyledPanel);
+    liste->setFrameShadow(QFrame::Sunken);
+    liste->setMinimumHeight(120);
+    liste->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
+    liste->viewport()->setAutoFillBackground(false);
+    auto* dokument = new QWidget;
+    auto* dok_stapel = new QVBoxLayout(dokument);
+    dok_stapel->setContentsMargins(0, 0, 0, 0);
+    dok_stapel->setSpacing(0);
+    dok_stapel->addStretch(1); // the sections start at the top; verlaufAnzeigen fills in
+    liste->setWidget(dokument);
+    dokument->setAutoFillBackground(false); // setWidget turned it on
+    _svVerlauf = liste;
+    _listeVerlauf = nullptr;
+    _boxVerlauf = nullptr;
+
+    _cbJahr = new QComboBox;
+    connect(_cbJahr, &QComboBox::activated, this, [this] { jahrGewaehlt(); });
+    _lSumme = umbruch("", 0); // wraps rather than pushing the buttons out
+    _bEntfernen = new QPushButton(knopf_text("btn.remove"));
+    _bEntfernen->setEnabled(false);
+    connect(_bEntfernen, &QPushButton::clicked, this, [this] { entfernen(); });
+
+    auto* unten = new QHBoxLayout;
+    unten->setSpacing(8);
+    unten->addWidget(_cbJahr, 0, Qt::AlignVCenter);
+    unten->addWidget(_lSumme, 0, Qt::AlignVCenter);
+    unten->addStretch(1);
+    unten->addWidget(_bEntfernen, 0, Qt::AlignVCenter);
+
+    auto* stapel = new QVBoxLayout;
+    stapel->setSpacing(8);
+    stapel->addWidget(_bHinzu);
+    stapel->addWidget(liste, 1);
+    stapel->addLayout(unten);
+    QWidget* inhalt = huelle(stapel);
+    inhalt->setMinimumWidth(312);
+
+    GasKarte* k = karte(i18n.tr("card.periods"), inhalt);
+    // The card's frame ends in a spacer for cards shorter than their frame; this card's
+    // content reaches down to the lower inset instead, the list taking the spare height.
+    if (auto* rahmen = qobject_cast<QBoxLayout*>(k->layout())) {
+        for (int i = rahmen->count() - 1; i >= 0; --i) {
+            if (rahmen->itemAt(i)->spacerItem() != nullptr) {
+                delete rahmen->takeAt(i);
+                break;
+            }
+        }
+        rahmen->setStretchFactor(inhalt, 1);
+    }
+    return k;
+}
+
+void GasApp::verlaufAnzeigen() {
+    _zeilen.clear();
+    _ausgewaehlt = -1;
+    if (!_svVerlauf) return;
+
+    const int jahr_heute = jahr_von(heute ? heute() : 0);
+    int offen_standard = jahr_heute;
+    if (!_verlauf.empty() && std::none_of(_verlauf.begin(), _verlauf.end(), [&](const Eintrag& e) {
+            return jahr_von(e.bis) == jahr_heute;
+        }))
+        offen_standard = jahr_von(_verlauf[0].bis);
+
+    auto* neu = new QWidget;
+    _boxVerlauf = new QVBoxLayout(neu);
+    _boxVerlauf->setContentsMargins(0, 0, 0, 6);
+    _boxVerlauf->setSpacing(2);
+    const std::size_t n = _verlauf.size();
+    for (std::size_t anfang = 0; anfang < n;) {
+        const int jahr = jahr_von(_verlauf[anfang].bis);
+        std::size_t ende = anfang + 1;
+        while (ende < n && jahr_von(_verlauf[ende].bis) == jahr) ++ende;
+        const auto gemerkt = _jahr_offen.find(jahr);
+        const bool offen = gemerkt != _jahr_offen.end() ? gemerkt->second : jahr == offen_standard;
+        _boxVerlauf->addWidget(abschnitt_bauen(*this, jahr, anfang, ende, offen));
+        anfang = ende;
+    }
+
+    // The old sections go at once, so the rows they held never outlive _zeilen.
+    delete _listeVerlauf.data();
+    auto* dok_stapel = static_cast<QVBoxLayout*>(_svVerlauf->widget()->layout());
+    dok_stapel->insertWidget(0, neu);
+    neu->show();
+    _listeVerlauf = neu;
+    _svVerlauf->updateGeometry();
+
+    jahreFuellen();
+    summeAktualisieren();
+    _bEntfernen->setEnabled(false);
+}
+
+GasZeile* GasApp::verlaufZeile(const Eintrag& e, int idx) {
+    const I18n& i18n = I18n::instance();
+    auto* z = new GasZeile;
+    z->idx = idx;
+    z->setGewaehlt(idx == _ausgewaehlt); // a year opened after a click shows the choice
+    auto* stapel = new QVBoxLayout(z);
+    stapel->setContentsMargins(8, 5, 8, 5);
+    stapel->setSpacing(1);
+
+    auto* oben = new QHBoxLayout;
+    oben->setSpacing(12);
+    QLabel* zeitraum = label(zeitraum_text(e.von, e.bis));
+    zeitraum->setObjectName(QStringLiteral("zeitraum"));
+    QLabel* betrag = label(euro(e.brutto));
+    betrag->setObjectName(QStringLiteral("betrag"));
+    betrag->setFont(fett());
+    betrag->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    oben->addWidget(zeitraum, 0, Qt::AlignVCenter);
+    oben->addStretch(1);
+    oben->addWidget(betrag, 0, Qt::AlignVCenter);
+
+    const int tage = e.bis - e.von;
+    if (_abschlag > 0 && tage >= 1) {
+        const double zahlung = e.abschlag > 0 ? e.abschlag : _abschlag;
+        // Always 365 days a year here, whatever the tariff counts for its standing charge.
+        const double monat = e.brutto / tage * 365 / 12;
+        const bool hoch = monat <= zahlung + 0.005;
+        auto* daumen = new GasDaumen(hoch);
+        const QFontMetricsF m(betrag->font());
+        const int seite = std::max(14, static_cast<int>(std::ceil(m.ascent() + m.descent())));
+        daumen->setFixedSize(seite, seite);
+        daumen->setToolTip(q(i18n.trf(hoch ? "tip.advance_ok" : "tip.advance_low",
+                                      {euro(zahlung), euro(gas::cent(monat))})));
+        oben->addWidget(daumen, 0, Qt::AlignVCenter);
+    }
+    stapel->addLayout(oben);
+
+    QLabel* detail =
+        klein(i18n.trf("entry.detail", {zahl(e.stand_bis - e.stand_von, 3), zahl(e.kwh, 0)}));
+    detail->setObjectName(QStringLiteral("detail"));
+    stapel->addWidget(detail);
+    QLabel* tarif = klein(tarif_zeile(e));
+    tarif->setObjectName(QStringLiteral("tarif"));
+    stapel->addWidget(tarif);
+    if (e.mit_tarif) z->setToolTip(q(tarif_tipp(e)));
+
+    z->klick = [app = QPointer<GasApp>(this)](int k) {
+        if (app) app->auswaehlen(k);
+    };
+    _zeilen.push_back(z);
+    return z;
+}
+
+void GasApp::auswaehlen(int k) {
+    _ausgewaehlt = k;
+    for (GasZeile* z : _zeilen) z->setGewaehlt(z->idx == k);
+    if (_bEntfernen != nullptr) _bEntfernen->setEnabled(k >= 0);
+}
+
+void GasApp::jahreFuellen() {
+    if (_cbJahr == nullptr) return;
+    std::vector<int> jahre;
+    for (const Eintrag& e : _verlauf) {
+        const int j = jahr_von(e.bis);
+        if (jahre.empty() || jahre.back() != j) jahre.push_back(j);
+    }
+    std::sort(jahre.begin(), jahre.end(), std::greater<>());
+    jahre.erase(std::unique(jahre.begin(), jahre.end()), jahre.end());
+
+    const auto da = [&](int j) {
+        return std::binary_search(jahre.begin(), jahre.end(), j, std::greater<>());
+    };
+    if (_summe_jahr < 0 || (_summe_jahr > 0 && !da(_summe_jahr))) {
+        const int jahr_heute = jahr_von(heute ? heute() : 0);
+        _summe_jahr = da(jahr_heute) ? jahr_heute : 0;
+    }
+
+    const QSignalBlocker still(_cbJahr);
+    _cbJahr->clear();
+    _cbJahr->addItem(q(I18n::instance().tr("periods.all")), 0);
+    for (const int j : jahre) _cbJahr->addItem(QString::number(j), j);
+    _cbJahr->setCurrentIndex(std::max(0, _cbJahr->findData(_summe_jahr)));
+    _cbJahr->setEnabled(!jahre.empty());
+}
+
+void GasApp::jahrGewaehlt() {
+    _summe_jahr = _cbJahr->currentData().toInt();
+    summeAktualisieren();
+}
+
+void GasApp::summeAktualisieren() {
+    if (_lSumme == nullptr) return;
+    const I18n& i18n = I18n::instance();
+    if (_verlauf.empty()) {
+        _lSumme->setText(q(i18n.tr("periods.empty")));
+        return;
+    }
+    long n = 0;
+    double summe = 0;
+    for (const Eintrag& e : _verlauf) {
+        if (_summe_jahr >= 1 && jahr_von(e.bis) != _summe_jahr) continue;
+        ++n;
+        summe += e.brutto;
+    }
+    _lSumme->setText(q(i18n.trp("periods.total", n, {euro(gas::cent(summe)), std::to_string(n)})));
+}
+
+void GasApp::hinzufuegen() {
+    if (!_rechnung_gueltig) return;
+    const Eintrag e = _rechnung;
+    bool ersetzt = false;
+    auto& liste = _verlauf.aendern();
+    // Every entry with the same two dates is this period; all of them take the new values.
+    for (Eintrag& alt : liste) {
+        if (alt.von == e.von && alt.bis == e.bis) {
+            alt = e;
+            ersetzt = true;
+        }
+    }
+    if (!ersetzt) liste.push_back(e);
+    _jahr_offen[jahr_von(e.bis)] = true;
+    std::sort(liste.begin(), liste.end(), frueher_im_verlauf);
+    verlaufAnzeigen();
+    status(I18n::instance().trf(ersetzt ? "status.updated" : "status.saved",
+                                {zeitraum_kurz(e.von, e.bis)}));
+    geaendert("hinzu", false);
+    speichernBald();
+}
+
+void GasApp::entfernen() {
+    const int i = _ausgewaehlt;
+    if (i < 0 || i >= static_cast<int>(_verlauf.size())) return;
+    const int von = _verlauf[i].von;
+    const int bis = _verlauf[i].bis;
+    const std::string text = zeitraum_kurz(von, bis);
+
+    auto* frage = new QMessageBox(_win);
+    frage->setIcon(QMessageBox::Warning);
+    frage->setText(q(I18n::instance().trf("dlg.remove_q", {text})));
+    QPushButton* ja = frage->addButton(knopf_text("btn.remove_m"), QMessageBox::AcceptRole);
+    QPushButton* nein = frage->addButton(knopf_text("btn.cancel"), QMessageBox::RejectRole);
+    frage->setDefaultButton(ja);
+    frage->setEscapeButton(nein);
+    frage->setWindowModality(Qt::WindowModal);
+    // The event loop keeps running while the question is open, so undo or redo may
+    // change the history meanwhile. The answer therefore looks the period up by its
+    // dates and removes nothing when it is gone, rather than whatever now stands at i.
+    connect(frage, &QMessageBox::finished, this, [this, frage, ja, i, von, bis, text] {
+        const bool bestaetigt = frage->clickedButton() == ja;
+        frage->deleteLater();
+        if (!bestaetigt) return;
+        const int n = static_cast<int>(_verlauf.size());
+        int k = i < n && _verlauf[i].von == von && _verlauf[i].bis == bis ? i : -1;
+        for (int j = 0; k < 0 && j < n; ++j)
+            if (_verlauf[j].von == von && _verlauf[j].bis == bis) k = j;
+        if (k < 0) return;
+        auto& liste = _verlauf.aendern();
+        liste.erase(liste.begin() + k);
+        verlaufAnzeigen();
+        status(I18n::instance().trf("status.removed", {text}));
+        geaendert("entfernen", false);
+        speichernBald();
+    });
+    frage->open();
+}

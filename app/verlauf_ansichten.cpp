@@ -4,6 +4,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+#include <algorithm>
+
 GasZeile::GasZeile(QWidget* eltern) : QWidget(eltern) {}
 
 void GasZeile::setGewaehlt(bool an) {

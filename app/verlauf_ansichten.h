@@ -10,7 +10,7 @@
 class GasZeile : public QWidget {
     Q_OBJECT
 
-public:
+  public:
     explicit GasZeile(QWidget* eltern = nullptr);
 
     int idx = -1;
@@ -19,11 +19,11 @@ public:
     bool gewaehlt() const { return gewaehlt_; }
     void setGewaehlt(bool an);
 
-protected:
+  protected:
     void mousePressEvent(QMouseEvent* ereignis) override;
     void paintEvent(QPaintEvent* ereignis) override;
 
-private:
+  private:
     bool gewaehlt_ = false;
 };
 
@@ -31,12 +31,12 @@ private:
 class GasJahrKopf : public QWidget {
     Q_OBJECT
 
-public:
+  public:
     explicit GasJahrKopf(QWidget* eltern = nullptr);
 
     std::function<void()> klick;
 
-protected:
+  protected:
     void mousePressEvent(QMouseEvent* ereignis) override;
 };
 
@@ -44,14 +44,14 @@ protected:
 class GasDaumen : public QWidget {
     Q_OBJECT
 
-public:
+  public:
     explicit GasDaumen(bool hoch, QWidget* eltern = nullptr);
 
     bool hoch() const { return hoch_; }
 
-protected:
+  protected:
     void paintEvent(QPaintEvent* ereignis) override;
 
-private:
+  private:
     bool hoch_;
 };
