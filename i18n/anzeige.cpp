@@ -3,8 +3,10 @@
 
 #include <algorithm>
 #include <charconv>
+#include <iterator>
 #include <string_view>
 #include <system_error>
+#include <utility>
 
 #include "core/kalender.h"
 #include "core/waehrung.h"
@@ -38,8 +40,8 @@ static_assert(std::size(kFormate) == 27, "one row per catalogue language");
 constexpr std::string_view kNbsp = kNbspC;
 constexpr std::string_view kSchmalesNbsp = "\xE2\x80\xAF"; // U+202F
 
-// The fields that are filled from the settings file must look the same whatever the
-// process locale says, so the C library's printf is avoided.
+// The field texts are those of snprintf into a 64-byte buffer, written without the C
+// library so that the process locale cannot change the decimal mark.
 constexpr std::size_t kFeldPuffer = 64;
 
 std::string punkt_zu_dezimal(std::string s) {

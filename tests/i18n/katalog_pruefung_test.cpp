@@ -2,6 +2,8 @@
 // reporting each problem with language and key so translators can fix it.
 #include <cstdint>
 #include <cstring>
+#include <iostream>
+#include <iterator>
 #include <set>
 #include <string>
 #include <string_view>
@@ -96,13 +98,9 @@ int vergleichs_nr(std::size_t k) {
     return nr(std::string(key.substr(0, at)).c_str());
 }
 
-class Katalog : public ::testing::TestWithParam<std::size_t> {};
-
-TEST_P(Katalog, PasstZuEnglischUndZurPluralregel) {
-    const auto& zeile = i18n_data::LANGS[GetParam()];
-    const std::string code = zeile.code;
-    const i18n_data::Text* werte = zeile.werte;
-
+// Every problem of one language's table, each naming the language and the key.
+std::vector<std::string> probleme(const std::string& code, const i18n_data::Text* werte) {
+    std::vector<std::string> liste;
     std::set<std::string> kategorien;
     for (long n = 0; n <= 200; ++n) kategorien.insert(I18n::plural_category(code, n));
 
@@ -110,12 +108,15 @@ TEST_P(Katalog, PasstZuEnglischUndZurPluralregel) {
         const std::string key = KEYS[k];
         const std::string_view text = werte[k].text;
         const auto at = key.find('@');
-        const int basis = vergleichs_nr(k);
-        ASSERT_GE(basis, 0) << key << " has no base key";
-        const std::string_view englisch = VALUES_en[basis].text;
         const auto melde = [&](const std::string& problem) {
-            ADD_FAILURE() << "[" << code << "] " << key << ": " << problem;
+            liste.push_back("[" + code + "] " + key + ": " + problem);
         };
+        const int basis = vergleichs_nr(k);
+        if (basis < 0) {
+            melde("has no base key");
+            continue;
+        }
+        const std::string_view englisch = VALUES_en[basis].text;
 
         if (at != std::string::npos) {
             const std::string kategorie = key.substr(at + 1);
@@ -151,26 +152,86 @@ TEST_P(Katalog, PasstZuEnglischUndZurPluralregel) {
         {"menu.about", "menu.licenses"},
         {"btn.cancel", "btn.remove_m"},
     };
+    const auto angezeigt = [&](const char* key) -> std::string_view {
+        const int i = nr(key);
+        return *werte[i].text ? werte[i].text : VALUES_en[i].text;
+    };
     for (const auto& gruppe : gruppen)
         for (std::size_t a = 0; a < gruppe.size(); ++a)
             for (std::size_t b = a + 1; b < gruppe.size(); ++b) {
-                const auto angezeigt = [&](const char* key) -> std::string_view {
-                    const int i = nr(key);
-                    return *werte[i].text ? werte[i].text : VALUES_en[i].text;
-                };
                 const std::string_view ta = angezeigt(gruppe[a]), tb = angezeigt(gruppe[b]);
                 const char32_t ma = mnemonik(ta);
                 if (ma != 0 && ma == mnemonik(tb))
-                    ADD_FAILURE() << "[" << code << "] " << gruppe[a] << " and " << gruppe[b]
-                                  << " share the mnemonic \"" << als_utf8(ta) << "\": \"" << ta
-                                  << "\", \"" << tb << "\"";
+                    liste.push_back("[" + code + "] " + gruppe[a] + " and " + gruppe[b] +
+                                    ": share the mnemonic \"" + als_utf8(ta) + "\": \"" +
+                                    std::string(ta) + "\", \"" + std::string(tb) + "\"");
             }
+    return liste;
+}
+
+class Katalog : public ::testing::TestWithParam<std::size_t> {};
+
+TEST_P(Katalog, PasstZuEnglischUndZurPluralregel) {
+    const auto& zeile = i18n_data::LANGS[GetParam()];
+    for (const std::string& problem : probleme(zeile.code, zeile.werte)) ADD_FAILURE() << problem;
 }
 
 INSTANTIATE_TEST_SUITE_P(Sprachen, Katalog, ::testing::Range<std::size_t>(0, i18n_data::SPRACHEN),
                          [](const auto& info) {
                              return std::string(i18n_data::LANGS[info.param].code);
                          });
+
+// A clean report must mean a clean table: a Polish table built from English with one
+// fault of each kind gives exactly these reports.
+TEST(KatalogPruefer, MeldetJedenFehlerEinzeln) {
+    std::vector<i18n_data::Text> tabelle(std::begin(VALUES_en), std::end(VALUES_en));
+    const auto setze = [&](const char* key, const char* text) {
+        const int i = nr(key);
+        ASSERT_GE(i, 0) << key;
+        tabelle[static_cast<std::size_t>(i)].text = text;
+    };
+    setze("status.saved", "Zapisano");
+    setze("cal.month_year", "%d %s");
+    setze("unit.eur_month", "{CT}/miesiąc");
+    setze("btn.add", "");
+    setze("menu.edit", "Edycja");
+    setze("btn.close", "_Zamknij");
+    // Undo and redo do not clash, Ć is not C; cancel and remove do, whatever the case.
+    setze("menu.undo", "_Cofnij");
+    setze("menu.redo", "_Ćofnij ponownie");
+    setze("btn.cancel", "_Anuluj");
+    setze("btn.remove_m", "_anuluj i usuń");
+    setze("period.days@zero", "(%d dni)");
+    setze("period.days@few", "(%d dni)");
+    setze("periods.total@few", "Razem: %s  ·  %d okresy");
+    setze("periods.total@many", "Razem: %s  ·  %d okresów");
+
+    const std::vector<std::string> erwartet = {
+        "[pl] btn.add: empty",
+        "[pl] btn.close: has a \"_\" mnemonic",
+        "[pl] cal.month_year: placeholders \"ds\" where English has \"sd\"",
+        "[pl] menu.edit: lacks the \"_\" mnemonic",
+        "[pl] period.days@many: empty, but the plural rule gives \"many\"",
+        "[pl] period.days@zero: filled, but the plural rule never gives \"zero\"",
+        "[pl] periods.year_head@few: empty",
+        "[pl] periods.year_head@many: empty",
+        "[pl] status.saved: placeholders \"\" where English has \"s\"",
+        "[pl] status.unreadable@few: empty",
+        "[pl] status.unreadable@many: empty",
+        "[pl] unit.eur_month: 1 times {CT} where English has 0",
+        "[pl] unit.eur_month: 0 times {CUR} where English has 1",
+        "[pl] btn.cancel and btn.remove_m: share the mnemonic \"A\"",
+    };
+    const std::vector<std::string> gemeldet = probleme("pl", tabelle.data());
+    EXPECT_EQ(gemeldet.size(), erwartet.size());
+    for (const std::string& anfang : erwartet) {
+        std::size_t treffer = 0;
+        for (const std::string& g : gemeldet) treffer += g.rfind(anfang, 0) == 0;
+        EXPECT_EQ(treffer, 1u) << anfang;
+    }
+    for (const std::string& g : gemeldet) std::cout << g << "\n";
+    EXPECT_TRUE(probleme("en", VALUES_en).empty());
+}
 
 // The checker's own helpers, so that a clean report means a clean table.
 TEST(KatalogPruefer, ErkenntPlatzhalterUndMnemoniks) {
@@ -191,6 +252,7 @@ TEST(KatalogPruefer, ErkenntPlatzhalterUndMnemoniks) {
     EXPECT_EQ(mnemonik("Nastavi_tve"), U't');
     EXPECT_EQ(mnemonik("ohne"), 0);
     EXPECT_NE(mnemonik("_Ede"), mnemonik("_Ěda"));
+    EXPECT_NE(mnemonik("_Anuluj"), mnemonik("_ąusuń"));
 }
 
 } // namespace
