@@ -1,0 +1,60 @@
+// The settings document: named sections of key/raw-value pairs, its text syntax and escaping.
+#pragma once
+
+#include <cstddef>
+#include <map>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+class Ini {
+  public:
+    using Eintraege = std::vector<std::pair<std::string, std::string>>;
+
+    // Section names in the order each was first created; the written order.
+    const std::vector<std::string>& reihenfolge() const { return reihenfolge_; }
+    // Section name → its (key, raw value) pairs in insertion order.
+    const std::map<std::string, Eintraege>& abschnitte() const { return abschnitte_; }
+
+    // The raw (still escaped) value, or null when the section or the key is missing.
+    const std::string* roh(const std::string& abschnitt, const std::string& schluessel) const;
+    // Stores a raw value unchanged; an existing key keeps its position.
+    void setze_roh(const std::string& abschnitt, const std::string& schluessel,
+                   const std::string& roh_wert);
+    // Escapes wert and stores it.
+    void setze(const std::string& abschnitt, const std::string& schluessel,
+               const std::string& wert);
+
+    bool operator==(const Ini& o) const {
+        return reihenfolge_ == o.reihenfolge_ && abschnitte_ == o.abschnitte_;
+    }
+
+  private:
+    using Index = std::unordered_map<std::string, std::size_t>;
+    struct Ziel {
+        Eintraege* eintraege;
+        Index* index;
+    };
+    // The section of that name, created empty (and appended to the order) when missing.
+    Ziel anlegen(const std::string& name);
+    static void eintragen(Ziel z, std::string schluessel, std::string roh_wert);
+    friend bool ini_lesen(std::string_view text, Ini& ini);
+
+    std::vector<std::string> reihenfolge_;
+    std::map<std::string, Eintraege> abschnitte_;
+    // Key → position per section: the history section holds up to ~15,000 keys, and a scan per
+    // lookup would make loading quadratic.
+    std::map<std::string, Index> index_;
+};
+
+// Reads a document from the file's bytes. False (and ini untouched) when a line breaks the
+// syntax: the file is then damaged and nothing of it may be used.
+bool ini_lesen(std::string_view text, Ini& ini);
+
+// The file text of a document: sections in creation order, separated by one empty line.
+std::string ini_text(const Ini& ini);
+
+std::string escapen(std::string_view wert);
+std::string unescapen(std::string_view roh);

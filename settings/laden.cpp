@@ -1,0 +1,212 @@
+// Loading the settings file: every key with its fallback, damaged files set aside.
+#include "settings/laden.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "core/kalender.h"
+#include "core/waehrung.h"
+#include "i18n/anzeige.h"
+#include "i18n/i18n.h"
+#include "settings/datei.h"
+#include "settings/ini.h"
+#include "settings/werte.h"
+#include "settings/zeile.h"
+
+namespace {
+
+enum class Datei { fehlt, kaputt, gelesen };
+
+Datei datei_lesen(const std::string& pfad, std::string& inhalt) {
+    // Non-blocking, so that a FIFO in the file's place cannot stop the launch.
+    const int fd = ::open(pfad.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) return errno == ENOENT ? Datei::fehlt : Datei::kaputt;
+    Datei ergebnis = Datei::gelesen;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ergebnis = Datei::kaputt;
+    } else {
+        if (st.st_size > 0) inhalt.reserve(static_cast<std::size_t>(st.st_size));
+        char puffer[65536];
+        while (true) {
+            const ssize_t n = ::read(fd, puffer, sizeof puffer);
+            if (n > 0) {
+                inhalt.append(puffer, static_cast<std::size_t>(n));
+            } else if (n == 0) {
+                break;
+            } else if (errno != EINTR) {
+                // Using the part read so far would let the next save drop the rest.
+                ergebnis = Datei::kaputt;
+                break;
+            }
+        }
+    }
+    ::close(fd);
+    return ergebnis;
+}
+
+void beiseitelegen(Daten& d, const LadeUmgebung& u) {
+    const std::tm jetzt = u.jetzt();
+    char stempel[32];
+    if (std::strftime(stempel, sizeof stempel, "%Y%m%d-%H%M%S", &jetzt) == 0) return;
+    const std::string ziel = d._pfad + ".kaputt-" + stempel;
+    if (std::rename(d._pfad.c_str(), ziel.c_str()) != 0) return;
+    d._meldung_start = I18n::instance().trf("status.file_broken", {ziel});
+}
+
+// A stored reading becomes display text in the active regional format.
+std::string stand_text(const std::string& text) {
+    double x = 0;
+    if (lesezahl(text, x) && x >= 0 && x <= 99999999) return zahl_kurz(x);
+    return text;
+}
+
+int datum_wert(const Ini& ini, const char* schluessel) {
+    int tag = 0;
+    return gas::datum_lesen(text_wert(ini, "zaehler", schluessel, 20), tag) ? tag : 0;
+}
+
+void tarif_lesen(const Ini& ini, Daten& d) {
+    gas::Tarif& t = d._tarif;
+    t.arbeitspreis_ct = zahl_wert(ini, "tarif", "arbeitspreis_ct", t.arbeitspreis_ct, {0, 1000});
+    t.grundpreis_jahr = zahl_wert(ini, "tarif", "grundpreis_jahr", t.grundpreis_jahr, {0, 100000});
+    t.ust_prozent = zahl_wert(ini, "tarif", "ust_prozent", t.ust_prozent, {0, 100});
+    t.brennwert = zahl_wert(ini, "tarif", "brennwert", t.brennwert, {0.001, 100});
+    t.zustandszahl = zahl_wert(ini, "tarif", "zustandszahl", t.zustandszahl, {0.001, 10});
+    t.tage_jahr = static_cast<int>(zahl_wert(ini, "tarif", "tage_jahr", t.tage_jahr, {1, 366}));
+    t.preise_brutto = schalter_wert(ini, "tarif", "preise_brutto", false);
+    t.kwh_runden = schalter_wert(ini, "tarif", "kwh_runden", t.kwh_runden);
+    t.grundpreis_monat = schalter_wert(ini, "tarif", "grundpreis_monat", false);
+    d._abschlag = zahl_wert(ini, "tarif", "abschlag", 0, {0, 100000});
+}
+
+void verlauf_lesen(const Ini& ini, Daten& d) {
+    int n = ganzzahl_wert(ini, "verlauf", "anzahl", 0);
+    if (n > 5000) n = 5000;
+    if (n < 1) return;
+    Verlauf::Liste& liste = d._verlauf.aendern();
+    for (int i = 0; i < n; ++i) {
+        const std::string k = "z" + std::to_string(i);
+        const std::string k_anbieter = k + "_anbieter";
+        const std::string k_tarif = k + "_tarif";
+        const std::string* roh = ini.roh("verlauf", k);
+        if (roh == nullptr) continue;
+        Eintrag e;
+        if (zeile_lesen(text_wert(ini, "verlauf", k.c_str(), 400), e)) {
+            if (e.mit_tarif) {
+                e.anbieter = text_wert(ini, "verlauf", k_anbieter.c_str(), 120);
+                e.tarifname = text_wert(ini, "verlauf", k_tarif.c_str(), 120);
+            }
+            liste.push_back(std::move(e));
+            continue;
+        }
+        Rohzeile r;
+        r.zeile = *roh;
+        if (const std::string* a = ini.roh("verlauf", k_anbieter)) {
+            r.anbieter_roh = *a;
+            r.hat_anbieter = true;
+        }
+        if (const std::string* t = ini.roh("verlauf", k_tarif)) {
+            r.tarif_roh = *t;
+            r.hat_tarif = true;
+        }
+        d._verlauf_roh.push_back(std::move(r));
+    }
+}
+
+} // namespace
+
+std::tm ortszeit_jetzt() {
+    const std::time_t jetzt = std::time(nullptr);
+    std::tm t{};
+    localtime_r(&jetzt, &t);
+    return t;
+}
+
+int heute_jetzt() {
+    const std::tm t = ortszeit_jetzt();
+    return gas::tag_aus(t.tm_year + 1900, t.tm_mon + 1, t.tm_mday);
+}
+
+void startwerte(Daten& d) {
+    d._tarif.arbeitspreis_ct = 13.9;
+    d._tarif.grundpreis_jahr = 8.78;
+    d._tarif.ust_prozent = 19;
+    d._tarif.brennwert = 11.55;
+    d._tarif.zustandszahl = 0.9622;
+    d._tarif.tage_jahr = 365;
+    d._tarif.preise_brutto = true;
+    d._tarif.kwh_runden = true;
+    d._tarif.grundpreis_monat = true;
+    d._anbieter = "Test";
+    d._sprache = "auto";
+}
+
+std::string system_locale(const std::string& plattform) {
+    for (const char* name : {"LC_ALL", "LC_MONETARY", "LANG"}) {
+        const char* wert = std::getenv(name);
+        if (wert == nullptr || *wert == '\0') continue;
+        const std::string w = wert;
+        if (w != "C" && w != "POSIX") return w;
+    }
+    return plattform;
+}
+
+void laden(Daten& d, const LadeUmgebung& u) {
+    reste_entfernen(d._pfad);
+    d._neu_tag = u.heute();
+    g_waehrung = gas::waehrung_aus_locale(system_locale(u.plattform_locale));
+    I18n& i18n = I18n::instance();
+
+    std::string inhalt;
+    Ini ini;
+    const Datei datei = datei_lesen(d._pfad, inhalt);
+    const bool kaputt =
+        datei == Datei::kaputt || (datei == Datei::gelesen && !ini_lesen(inhalt, ini));
+    if (datei == Datei::fehlt || kaputt) {
+        i18n.set_language(d._sprache);
+        d._tarifname = i18n.tr("default.tariff_name");
+        if (kaputt) beiseitelegen(d, u);
+        return;
+    }
+    inhalt = std::string();
+
+    d._sprache = text_wert(ini, "allgemein", "sprache", 10);
+    if (d._sprache.empty()) d._sprache = "auto";
+    const std::string w = text_wert(ini, "allgemein", "waehrung", 3);
+    g_waehrung =
+        gas::waehrung_bekannt(w) ? w : gas::waehrung_aus_locale(system_locale(u.plattform_locale));
+    i18n.set_language(d._sprache);
+
+    if (ini.roh("tarif", "anbieter") != nullptr)
+        d._anbieter = text_wert(ini, "tarif", "anbieter", 120);
+    d._tarifname = ini.roh("tarif", "tarif") != nullptr
+                       ? text_wert(ini, "tarif", "tarif", 120)
+                       : std::string(i18n.tr("default.tariff_name"));
+    tarif_lesen(ini, d);
+
+    if (ini.abschnitte().count("zaehler") != 0) {
+        d._alt_tag = datum_wert(ini, "letzter_datum");
+        d._neu_tag = datum_wert(ini, "aktueller_datum");
+        d._alt_stand = stand_text(text_wert(ini, "zaehler", "letzter_stand", 16));
+        d._neu_stand = stand_text(text_wert(ini, "zaehler", "aktueller_stand", 16));
+        // A date without a reading is stale: the next reading is taken today.
+        if (d._neu_stand.empty()) d._neu_tag = u.heute();
+    }
+
+    verlauf_lesen(ini, d);
+    if (!d._verlauf_roh.empty()) {
+        const auto m = static_cast<long>(d._verlauf_roh.size());
+        d._meldung_start = i18n.trp("status.unreadable", m, {std::to_string(m)});
+    }
+
+    if (ini.roh("fenster", "x") != nullptr && ini.roh("fenster", "y") != nullptr) {
+        d._oben_links = {static_cast<double>(ganzzahl_wert(ini, "fenster", "x", 0)),
+                         static_cast<double>(ganzzahl_wert(ini, "fenster", "y", 0))};
+        d._geo_da = true;
+    }
+}

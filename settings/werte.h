@@ -1,0 +1,28 @@
+// Typed values taken out of the settings document, and numbers in the file's locale-free form.
+#pragma once
+
+#include <string>
+
+#include "settings/daten.h"
+#include "settings/ini.h"
+
+// The unescaped text, cut after limit UTF-16 code units (but never inside a composed
+// character sequence), without control bytes. Missing key or invalid UTF-8: empty.
+std::string text_wert(const Ini& ini, const char* abschnitt, const char* schluessel, int limit);
+
+// A number of the range, or the fallback.
+double zahl_wert(const Ini& ini, const char* abschnitt, const char* schluessel, double fallback,
+                 Bereich bereich);
+
+// "true"/"1" and "false"/"0", compared exactly; anything else gives the fallback.
+bool schalter_wert(const Ini& ini, const char* abschnitt, const char* schluessel, bool fallback);
+
+// A base-10 integer as strtol reads it, truncated to 32 bits; anything else gives the fallback.
+int ganzzahl_wert(const Ini& ini, const char* abschnitt, const char* schluessel, int fallback);
+
+// A number as strtod reads it in the C locale (leading white space, sign, hexadecimal
+// forms), 1 to 40 bytes, all of the text used, finite. wert is written only on success.
+bool lesezahl(const std::string& text, double& wert);
+
+// printf "%.10g" in the C locale, whatever the process locale.
+std::string zahl_ini(double x);

@@ -1,0 +1,85 @@
+// Reading and writing the period line of a saved period.
+#include "settings/zeile.h"
+
+#include <cmath>
+#include <string_view>
+
+#include "core/kalender.h"
+#include "settings/werte.h"
+
+namespace {
+
+constexpr std::size_t kMaxFelder = 18; // 17 cuts; the rest is one more field
+
+bool zahl_in(const std::string& text, double min, double max, double& wert) {
+    double x = 0;
+    if (!lesezahl(text, x) || x < min || x > max) return false;
+    wert = x;
+    return true;
+}
+
+bool betrag(const std::string& text, double& wert) {
+    double x = 0;
+    if (!lesezahl(text, x) || std::fabs(x) > 1e9) return false;
+    wert = x;
+    return true;
+}
+
+} // namespace
+
+bool zeile_lesen(const std::string& zeile, Eintrag& e) {
+    std::string f[kMaxFelder];
+    std::size_t n = 0;
+    std::size_t pos = 0;
+    while (true) {
+        const std::size_t semi = n + 1 < kMaxFelder ? zeile.find(';', pos) : std::string::npos;
+        f[n++] = zeile.substr(pos, semi == std::string::npos ? std::string::npos : semi - pos);
+        if (semi == std::string::npos) break;
+        pos = semi + 1;
+    }
+    if (n != 7 && (n < 15 || n > 17)) return false;
+
+    Eintrag r;
+    if (!gas::datum_lesen(f[0], r.von)) return false;
+    if (!gas::datum_lesen(f[1], r.bis) || r.bis < r.von) return false;
+    if (!zahl_in(f[2], 0, 99999999, r.stand_von)) return false;
+    if (!zahl_in(f[3], 0, 99999999, r.stand_bis)) return false;
+    if (!betrag(f[4], r.kwh) || !betrag(f[5], r.netto) || !betrag(f[6], r.brutto)) return false;
+    r.mit_tarif = n > 7;
+    if (r.mit_tarif) {
+        gas::Tarif& t = r.tarif;
+        double tage = 0;
+        if (!zahl_in(f[7], 0, 1000, t.arbeitspreis_ct)) return false;
+        if (!zahl_in(f[8], 0, 100000, t.grundpreis_jahr)) return false;
+        if (!zahl_in(f[9], 0, 100, t.ust_prozent)) return false;
+        if (!zahl_in(f[10], 0.001, 100, t.brennwert)) return false;
+        if (!zahl_in(f[11], 0.001, 10, t.zustandszahl)) return false;
+        if (!zahl_in(f[12], 1, 366, tage)) return false;
+        t.tage_jahr = static_cast<int>(tage);
+        t.preise_brutto = f[13] == "1";
+        t.kwh_runden = f[14] == "1";
+        t.grundpreis_monat = n >= 16 && f[15] == "1";
+        if (n == 17 && !zahl_in(f[16], 0, 100000, r.abschlag)) return false;
+    }
+    e = std::move(r);
+    return true;
+}
+
+std::string zeile_schreiben(const Eintrag& e) {
+    std::string z = gas::datum_iso(e.von);
+    const auto feld = [&z](std::string_view s) {
+        z += ';';
+        z += s;
+    };
+    feld(gas::datum_iso(e.bis));
+    for (double x : {e.stand_von, e.stand_bis, e.kwh, e.netto, e.brutto}) feld(zahl_ini(x));
+    if (!e.mit_tarif) return z;
+    const gas::Tarif& t = e.tarif;
+    for (double x :
+         {t.arbeitspreis_ct, t.grundpreis_jahr, t.ust_prozent, t.brennwert, t.zustandszahl})
+        feld(zahl_ini(x));
+    feld(std::to_string(t.tage_jahr));
+    for (bool b : {t.preise_brutto, t.kwh_runden, t.grundpreis_monat}) feld(b ? "1" : "0");
+    feld(zahl_ini(e.abschlag));
+    return z;
+}

@@ -1,0 +1,221 @@
+// Typed values of the settings document: text limits, numbers, switches, integers.
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <limits>
+#include <locale.h>
+#include <random>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "settings/werte.h"
+
+namespace {
+
+Ini mit(const std::string& roh) {
+    Ini ini;
+    ini.setze_roh("a", "k", roh);
+    return ini;
+}
+
+struct Textfall {
+    const char* name;
+    std::string roh;
+    int limit;
+    std::string erwartet;
+};
+
+class TextWert : public ::testing::TestWithParam<Textfall> {};
+
+TEST_P(TextWert, Tabelle) {
+    const Textfall& f = GetParam();
+    EXPECT_EQ(text_wert(mit(f.roh), "a", "k", f.limit), f.erwartet);
+}
+
+// e + combining acute; a family of three joined by zero-width joiners; the German flag.
+const std::string kAkut = "e\xcc\x81";
+const std::string kFamilie =
+    "\xf0\x9f\x91\xa8\xe2\x80\x8d\xf0\x9f\x91\xa9\xe2\x80\x8d\xf0\x9f\x91\xa7";
+const std::string kFlaggeDe = "\xf0\x9f\x87\xa9\xf0\x9f\x87\xaa";
+const std::string kFlaggeFr = "\xf0\x9f\x87\xab\xf0\x9f\x87\xb7";
+const std::string kLachen = "\xf0\x9f\x98\x80";
+
+INSTANTIATE_TEST_SUITE_P(
+    Faelle, TextWert,
+    ::testing::Values(
+        Textfall{"unescaped", "\\sx\\\\y\\q", 10, " x\\y\\q"},
+        Textfall{"genau_am_limit", "abc", 3, "abc"}, Textfall{"gekuerzt", "abcdef", 3, "abc"},
+        Textfall{"code_einheiten_nicht_bytes", "\xc3\xa4\xc3\xb6\xc3\xbc\xc3\x9f", 3,
+                 "\xc3\xa4\xc3\xb6\xc3\xbc"},
+        Textfall{"waehrung_auf_drei", "EURO", 3, "EUR"},
+        Textfall{"kombinierendes_zeichen_bleibt_dran", "abcd" + kAkut + "f", 5, "abcd" + kAkut},
+        Textfall{"ersatzpaar_bleibt_ganz", "abcd" + kLachen + "x", 5, "abcd" + kLachen},
+        Textfall{"emoji_folge_bleibt_ganz", "a" + kFamilie + "b", 2, "a" + kFamilie},
+        Textfall{"flaggen_paarweise", kFlaggeDe + kFlaggeFr, 1, kFlaggeDe},
+        Textfall{"flaggen_am_grenzpunkt", kFlaggeDe + kFlaggeFr, 4, kFlaggeDe},
+        Textfall{"zweite_flagge_angeschnitten", kFlaggeDe + kFlaggeFr, 5, kFlaggeDe + kFlaggeFr},
+        Textfall{"steuerzeichen_entfernt",
+                 "\x01"
+                 "a\\tb\\nc\\rd\x7f"
+                 "e\x1f",
+                 40, "abcde"},
+        Textfall{"erst_gekuerzt_dann_entfernt", "ab\\tcd", 3, "ab"},
+        Textfall{"ueberlang_kodiert", "a\xc0\x80", 40, ""},
+        Textfall{"ersatzzeichen_kodiert", "\xed\xa0\x80", 40, ""},
+        Textfall{"jenseits_10ffff", "\xf4\x90\x80\x80", 40, ""},
+        Textfall{"f5_ungueltig", "\xf5\x80\x80\x80", 40, ""},
+        Textfall{"abgebrochen", "ab\xe2\x82", 40, ""},
+        Textfall{"fortsetzung_allein", "\x80", 40, ""},
+        Textfall{"ungueltig_hinter_der_grenze", "abc\xff", 1, ""}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(TextWert, FehlenderSchluesselIstLeer) {
+    const Ini ini = mit("x");
+    EXPECT_EQ(text_wert(ini, "a", "fehlt", 10), "");
+    EXPECT_EQ(text_wert(ini, "b", "k", 10), "");
+}
+
+struct Zahlfall {
+    const char* name;
+    std::string roh;
+    double erwartet;
+};
+
+class ZahlWert : public ::testing::TestWithParam<Zahlfall> {};
+
+TEST_P(ZahlWert, Tabelle) {
+    const double r = zahl_wert(mit(GetParam().roh), "a", "k", 7, {0, 1000});
+    EXPECT_EQ(r, GetParam().erwartet) << GetParam().roh;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faelle, ZahlWert,
+    ::testing::Values(Zahlfall{"exponent", "1e3", 1000}, Zahlfall{"dezimalkomma", "12,5", 7},
+                      Zahlfall{"unter_dem_bereich", "-5", 7}, Zahlfall{"leer", "", 7},
+                      Zahlfall{"untere_grenze", "0", 0}, Zahlfall{"obere_grenze", "1000", 1000},
+                      Zahlfall{"knapp_darueber", "1000.0000001", 7}, Zahlfall{"plus", "+5", 5},
+                      Zahlfall{"fuehrendes_leerzeichen", "\\s5", 5},
+                      Zahlfall{"fuehrendes_leerzeichen_roh", " 5", 5},
+                      Zahlfall{"leerzeichen_danach", "5 ", 7}, Zahlfall{"hexadezimal", "0x10", 16},
+                      Zahlfall{"unendlich", "inf", 7}, Zahlfall{"unendlich_lang", "infinity", 7},
+                      Zahlfall{"nan", "nan", 7}, Zahlfall{"ueberlauf", "1e999", 7},
+                      Zahlfall{"unterlauf_gibt_null", "1e-400", 0},
+                      Zahlfall{"punkt_allein", ".", 7}, Zahlfall{"punkt_vorn", ".5", 0.5},
+                      Zahlfall{"punkt_hinten", "5.", 5},
+                      Zahlfall{"tab_faellt_vorher_weg", "1.5\\t", 1.5},
+                      Zahlfall{"vierzig_bytes", std::string(39, '0') + "9", 9},
+                      // The text is cut to 40 before it is read: the ninth digit is gone.
+                      Zahlfall{"ueber_vierzig_wird_gekuerzt", std::string(40, '0') + "9", 0},
+                      Zahlfall{"ungueltiges_utf8", "5\xff", 7}, Zahlfall{"buchstaben", "12a", 7}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ZahlWert, FehlenderSchluesselGibtFallback) {
+    EXPECT_EQ(zahl_wert(Ini(), "a", "k", 3.5, {0, 1}), 3.5);
+}
+
+TEST(SchalterWert, Tabelle) {
+    const std::pair<const char*, int> faelle[] = {
+        {"true", 1},   {"1", 1},   {"false", 0}, {"0", 0},     {"True", -1}, {"yes", -1},
+        {" true", -1}, {"1 ", -1}, {"", -1},     {"\\s1", -1}, {"01", -1},
+    };
+    for (const auto& [roh, erwartet] : faelle) {
+        for (bool fallback : {false, true}) {
+            const bool r = schalter_wert(mit(roh), "a", "k", fallback);
+            EXPECT_EQ(r, erwartet < 0 ? fallback : erwartet == 1) << roh << " " << fallback;
+        }
+    }
+    EXPECT_TRUE(schalter_wert(Ini(), "a", "k", true));
+    EXPECT_FALSE(schalter_wert(Ini(), "a", "k", false));
+}
+
+TEST(GanzzahlWert, Tabelle) {
+    const std::pair<const char*, int> faelle[] = {
+        {"12", 12},
+        {"-3", -3},
+        {"+4", 4},
+        {" 7", 7},
+        {"\v8", 8},
+        {"007", 7},
+        {"7 ", 555},
+        {"", 555},
+        {"-", 555},
+        {"abc", 555},
+        {"12a", 555},
+        {"1.5", 555},
+        {"0x10", 555},
+        {"\\s5", 555},
+        {"4294967297", 1},
+        {"-2147483649", 2147483647},
+        {"99999999999999999999", -1}, // strtol saturates, then the low 32 bits
+    };
+    for (const auto& [roh, erwartet] : faelle)
+        EXPECT_EQ(ganzzahl_wert(mit(roh), "a", "k", 555), erwartet) << roh;
+    EXPECT_EQ(ganzzahl_wert(mit(std::string("5\0", 2)), "a", "k", 555), 555);
+    EXPECT_EQ(ganzzahl_wert(Ini(), "a", "k", 555), 555);
+}
+
+// printf "%.10g" in the C locale, whatever locale the test runs under.
+std::string printf_g10(double x) {
+    static const locale_t c = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
+    const locale_t vorher = uselocale(c);
+    char puffer[64];
+    std::snprintf(puffer, sizeof puffer, "%.10g", x);
+    uselocale(vorher);
+    return puffer;
+}
+
+TEST(ZahlIni, GleichPrintfG10) {
+    std::vector<double> werte = {0.0,
+                                 -0.0,
+                                 1,
+                                 -1,
+                                 13.9,
+                                 0.9622,
+                                 1386.61,
+                                 5054.5,
+                                 1e-7,
+                                 1e-5,
+                                 1e-4,
+                                 0.0001234,
+                                 9999999999.0,
+                                 9999999999.5,
+                                 1e10,
+                                 1e20,
+                                 123456789012.0,
+                                 0.1 + 0.2,
+                                 2.5e-308,
+                                 4.9e-324,
+                                 std::numeric_limits<double>::max(),
+                                 std::numeric_limits<double>::lowest()};
+    for (int e = -30; e <= 30; ++e) {
+        werte.push_back(std::pow(10.0, e));
+        werte.push_back(-9.99999999951 * std::pow(10.0, e));
+        werte.push_back(9.9999999994 * std::pow(10.0, e));
+    }
+    std::mt19937_64 zufall(7);
+    while (werte.size() < 20000) {
+        const std::uint64_t bits = zufall();
+        double x;
+        std::memcpy(&x, &bits, sizeof x);
+        if (std::isfinite(x)) werte.push_back(x);
+        werte.push_back(static_cast<double>(zufall() % 100000000) / 100.0);
+    }
+    for (double x : werte) ASSERT_EQ(zahl_ini(x), printf_g10(x)) << printf_g10(x);
+    EXPECT_EQ(zahl_ini(1e-7), "1e-07");
+    EXPECT_EQ(zahl_ini(1e20), "1e+20");
+    EXPECT_EQ(zahl_ini(0.1 + 0.2), "0.3");
+}
+
+TEST(Lesezahl, SchreibtNurBeiErfolg) {
+    double w = 42;
+    EXPECT_FALSE(lesezahl("", w));
+    EXPECT_FALSE(lesezahl("1,5", w));
+    EXPECT_FALSE(lesezahl(std::string("1\0", 2), w));
+    EXPECT_EQ(w, 42);
+    EXPECT_TRUE(lesezahl("1.5", w));
+    EXPECT_EQ(w, 1.5);
+}
+
+} // namespace
