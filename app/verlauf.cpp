@@ -160,9 +160,11 @@ QWidget* abschnitt_bauen(GasApp& app, int jahr, std::size_t anfang, std::size_t 
     knopf->setFocusPolicy(Qt::NoFocus);
     QLabel* jahr_label = label(std::to_string(jahr));
     jahr_label->setFont(fett());
+    jahr_label->setObjectName(QStringLiteral("jahr"));
     QLabel* kurz =
         klein(i18n.trp("periods.year_head", n, {std::to_string(n), euro(gas::cent(summe))}));
     kurz->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    kurz->setObjectName(QStringLiteral("kurz"));
     zeile->addWidget(knopf, 0, Qt::AlignVCenter);
     zeile->addWidget(jahr_label, 0, Qt::AlignVCenter);
     zeile->addStretch(1);
