@@ -15,6 +15,7 @@ class QAction;
 class QButtonGroup;
 class QCalendarWidget;
 class QCheckBox;
+class QIcon;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -24,6 +25,7 @@ class QRadioButton;
 class QScrollArea;
 class QSocketNotifier;
 class QTimer;
+class QUrl;
 class QVBoxLayout;
 class QWidget;
 class GasDatumFeld;
@@ -121,6 +123,14 @@ public:
 
     // --- About dialog (ueber.cpp) ---
     void ueber();
+    // The application icon, from the PNGs embedded in the program.
+    static QIcon symbol();
+    // Opens an address with the system's handler; tests put their own in its place.
+    std::function<bool(const QUrl&)> adresseOeffnen;
+    // The licences dialog (lizenzen.cpp), and where it finds the licence file: an empty
+    // result means none is installed. Unset, it looks beside the program; tests set it.
+    void lizenzen();
+    std::function<QString()> lizenzdatei;
 
     // The window and its views; every content build replaces the views.
     GasFenster* _win = nullptr;
@@ -160,7 +170,7 @@ public:
 
     // Calendar popup.
     QPointer<QWidget> _pop;
-    QCalendarWidget* _picker = nullptr;
+    QPointer<QCalendarWidget> _picker;
     int* _datumZiel = nullptr;
     QPointer<GasDatumFeld> _datumFeld;
     int _pickerMonat = 0;
@@ -178,9 +188,11 @@ public:
     // Menus.
     QAction* _aUndo = nullptr;
     QAction* _aRedo = nullptr;
+    QObject* _tastenfilter = nullptr;  // sends Undo and Redo typed in a field to the model
 
     // Lifecycle.
     QTimer* _speichern = nullptr;
+    int _gespeichert = 0;  // writes so far, successful or not
     bool _beendet = false;
     std::string _plattform_locale;
     std::unique_ptr<QSocketNotifier> _signale;
@@ -195,3 +207,5 @@ std::string str(const QString& text);
 std::string zeitraum_text(int von, int bis);
 // The short period text: both dates joined by an en dash.
 std::string zeitraum_kurz(int von, int bis);
+// The standing charge's unit text for a tariff: per month or per year, net or gross (tarif.cpp).
+std::string gp_einheit(const gas::Tarif& tarif);

@@ -16,6 +16,7 @@ void GasApp::speichernBald() {
 }
 
 void GasApp::speichernJetzt() {
+    ++_gespeichert;
     std::string fehler;
     if (!speichern(*this, fehler))
         status(I18n::instance().trf("status.save_failed", {fehler}));

@@ -1,0 +1,110 @@
+// Typing into the meter card and the free-text fields, and carrying a reading over.
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include <gtest/gtest.h>
+
+#include "app/datumfeld.h"
+#include "app/eingabe.h"
+#include "fenster_hilfen.h"
+
+namespace {
+
+TEST(Eingabe, ABurstOfKeystrokesIsOneUndoStep) {
+    TestFenster f;
+    GasApp& a = f.app;
+    f.tippe(a._eNeuStand, QStringLiteral("1234,5"));
+    EXPECT_EQ(a._neu_stand, "1234,5");  // kept exactly as typed
+    EXPECT_EQ(a._undo.size(), 1u);
+    f.jetzt += 2;  // a pause starts a new step
+    QTest::keyClicks(a._eNeuStand, QStringLiteral("6"));
+    EXPECT_EQ(a._undo.size(), 2u);
+    a.appUndo();
+    EXPECT_EQ(a._neu_stand, "1234,5");
+    EXPECT_EQ(a._eNeuStand->text(), QStringLiteral("1234,5"));
+    a.appUndo();
+    EXPECT_EQ(a._neu_stand, "");
+}
+
+TEST(Eingabe, TheMonthlyPaymentIsStoredOnlyWhenValid) {
+    struct Fall {
+        const char* text;
+        bool gueltig;
+        double abschlag;
+    } faelle[] = {
+        {"", true, 0},        {"   ", true, 0},        {"45.5", true, 45.5},
+        {"100000", true, 1e5}, {"100000.01", false, 0}, {"-1", false, 0},
+        {"abc", false, 0},    {"-0", true, 0},
+    };
+    TestFenster f;
+    GasApp& a = f.app;
+    ASSERT_NE(a._eAbschlag, nullptr) << "the tariff card holds the payment field";
+    for (const Fall& c : faelle) {
+        SCOPED_TRACE(c.text);
+        f.einfuegen(a._eAbschlag, QStringLiteral("7"));
+        ASSERT_EQ(a._abschlag, 7);
+        f.einfuegen(a._eAbschlag, QString::fromUtf8(c.text));
+        EXPECT_EQ(a._eAbschlag->text(), QString::fromUtf8(c.text));
+        EXPECT_EQ(ist_markiert(a._eAbschlag), !c.gueltig);
+        EXPECT_EQ(a._abschlag, c.gueltig ? c.abschlag : 7);
+    }
+}
+
+TEST(Eingabe, NamesAreCutToWholeCharactersWithinTheByteLimit) {
+    TestFenster f;
+    GasApp& a = f.app;
+    ASSERT_NE(a._eAnbieter, nullptr);
+    a._eAnbieter->setText(QString(130, QLatin1Char('a')));
+    a.textGeaendert(a._eAnbieter);
+    EXPECT_EQ(a._anbieter, std::string(120, 'a'));
+    a._eAnbieter->setText(QString(70, QChar(0x00E4)));  // two bytes each
+    a.textGeaendert(a._eAnbieter);
+    EXPECT_EQ(a._anbieter.size(), 120u);
+    EXPECT_EQ(QString::fromStdString(a._anbieter), QString(60, QChar(0x00E4)));
+    EXPECT_EQ(a._eAnbieter->text().size(), 70) << "the field keeps what was typed";
+}
+
+TEST(Eingabe, CarryOverMakesTheCurrentReadingThePreviousOne) {
+    TestFenster f;
+    GasApp& a = f.app;
+    const int rechnungstag = gas::tag_aus(2024, 2, 1);
+    a._alt_tag = gas::tag_aus(2024, 1, 1);
+    a._neu_tag = rechnungstag;
+    f.tippe(a._eAltStand, QStringLiteral("100"));
+    f.tippe(a._eNeuStand, QStringLiteral("250.50"));
+    ASSERT_TRUE(a._bWeiter->isEnabled());
+    const auto schritte = a._undo.size();
+
+    QTest::mouseClick(a._bWeiter, Qt::LeftButton);
+    EXPECT_EQ(a._alt_tag, rechnungstag);
+    EXPECT_EQ(a._neu_tag, TestFenster::kHeute);
+    EXPECT_EQ(a._alt_stand, "250.50") << "carried exactly as typed";
+    EXPECT_EQ(a._eAltStand->text(), QStringLiteral("250.50"));
+    EXPECT_TRUE(a._eNeuStand->text().isEmpty());
+    EXPECT_EQ(a._eAltDatum->text(), QStringLiteral("01/02/2024"));
+    EXPECT_EQ(a._eNeuDatum->text(), QStringLiteral("15/03/2024"));
+    EXPECT_EQ(a._lStatus->text(),
+              QStringLiteral("Reading of 01/02/2024 is now the previous reading."));
+    EXPECT_EQ(a._lBetragSub->text(), QStringLiteral("Enter the current meter reading"));
+    EXPECT_FALSE(a._bWeiter->isEnabled());
+    EXPECT_EQ(a._win->focusWidget(), a._eNeuStand);
+    EXPECT_EQ(a._undo.size(), schritte + 1);
+
+    a.appUndo();
+    EXPECT_EQ(a._alt_stand, "100");
+    EXPECT_EQ(a._neu_stand, "250.50");
+    EXPECT_EQ(a._alt_tag, gas::tag_aus(2024, 1, 1));
+    EXPECT_EQ(a._neu_tag, rechnungstag);
+    EXPECT_EQ(a._eAltStand->text(), QStringLiteral("100"));
+    EXPECT_TRUE(a._lStatus->text().isEmpty()) << "a rebuild leaves an empty status line";
+}
+
+TEST(Eingabe, AnEmptyDateShowsThePlaceholder) {
+    TestFenster f;
+    EXPECT_TRUE(f.app._eAltDatum->text().isEmpty());
+    EXPECT_EQ(f.app._eAltDatum->placeholderText(), QStringLiteral("Choose date"));
+    EXPECT_EQ(f.app._eNeuDatum->text(), QStringLiteral("15/03/2024"));
+}
+
+} // namespace
