@@ -77,14 +77,16 @@ QString lizenzdatei_finden(const QString& programmordner, const QString& relativ
     return {};
 }
 
+QString lizenzdatei_finden(const QString& programmordner) {
+    return lizenzdatei_finden(programmordner, QStringLiteral(VENTROLO_LIZENZ_RELATIV),
+                              QStringLiteral(VENTROLO_BAUORDNER),
+                              QStringLiteral(VENTROLO_LIZENZ_QUELLE));
+}
+
 void GasApp::lizenzen() {
     const I18n& t = I18n::instance();
     const QString datei =
-        lizenzdatei ? lizenzdatei()
-                    : lizenzdatei_finden(QCoreApplication::applicationDirPath(),
-                                         QStringLiteral(VENTROLO_LIZENZ_RELATIV),
-                                         QStringLiteral(VENTROLO_BAUORDNER),
-                                         QStringLiteral(VENTROLO_LIZENZ_QUELLE));
+        lizenzdatei ? lizenzdatei() : lizenzdatei_finden(QCoreApplication::applicationDirPath());
 
     QDialog dialog(_win);
     dialog.setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |

@@ -8,3 +8,5 @@
 // quelldatei. Empty when neither exists.
 QString lizenzdatei_finden(const QString& programmordner, const QString& relativ,
                            const QString& bauordner, const QString& quelldatei);
+// The same with this build's installation layout, build folder and source tree.
+QString lizenzdatei_finden(const QString& programmordner);

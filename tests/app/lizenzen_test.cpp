@@ -77,6 +77,19 @@ TEST(Lizenzdatei, IsFoundBesideTheInstallationOrInTheSourceTreeOfABuild) {
     }
 }
 
+// The path compiled into the program matches the layout the install rules produce.
+TEST(Lizenzdatei, TheProgramLooksWhereTheInstallationPutsTheFile) {
+    QTemporaryDir tmp;
+    const QDir wurzel(tmp.path());
+    ASSERT_TRUE(wurzel.mkpath(QStringLiteral("usr/bin")));
+    const QString programm = wurzel.filePath(QStringLiteral("usr/bin"));
+    EXPECT_TRUE(lizenzdatei_finden(programm).isEmpty()) << "outside the build folder";
+    const QString datei =
+        wurzel.filePath(QStringLiteral("usr/share/doc/ventrolo/THIRD_PARTY_LICENSES.txt"));
+    anlegen(datei);
+    EXPECT_EQ(lizenzdatei_finden(programm).toStdString(), datei.toStdString());
+}
+
 // Opens the dialog, hands it to pruefen once it shows, then presses its Close button.
 // Returns whether the dialog was seen and closed that way.
 bool mitDialog(GasApp& app, const std::function<void(QDialog&)>& pruefen) {
