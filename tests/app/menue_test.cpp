@@ -1,0 +1,385 @@
+// The menu bar, undo and redo from menu and keyboard, and switching language and currency.
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QLabel>
+#include <QLocale>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPointer>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include "core/waehrung.h"
+#include "fenster_hilfen.h"
+
+namespace {
+
+// The locale is pinned too, although the window formats through the catalogue only.
+class MenueTest : public ::testing::Test {
+  protected:
+    QLocale locale_vorher;
+    void SetUp() override { QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany)); }
+    void TearDown() override {
+        QLocale::setDefault(locale_vorher);
+        I18n::set_preferred_languages(nullptr);
+        I18n::instance().set_language("en");
+        g_waehrung = "EUR";
+    }
+};
+
+std::vector<QMenu*> hauptmenues(GasApp& a) {
+    std::vector<QMenu*> liste;
+    for (QAction* eintrag : a._win->menuBar()->actions())
+        if (eintrag->menu() != nullptr) liste.push_back(eintrag->menu());
+    return liste;
+}
+
+QMenu* sprachmenue(GasApp& a) {
+    return hauptmenues(a).at(2)->actions().at(0)->menu();
+}
+QMenu* waehrungsmenue(GasApp& a) {
+    return hauptmenues(a).at(2)->actions().at(1)->menu();
+}
+
+QAction* mit_code(QMenu* menu, const char* code) {
+    for (QAction* eintrag : menu->actions())
+        if (eintrag->data().toString() == QString::fromUtf8(code)) return eintrag;
+    ADD_FAILURE() << "no entry with code " << code;
+    return nullptr;
+}
+
+std::vector<std::string> markiert(QMenu* menu) {
+    std::vector<std::string> codes;
+    for (QAction* eintrag : menu->actions())
+        if (eintrag->isChecked()) codes.push_back(str(eintrag->data().toString()));
+    return codes;
+}
+
+std::vector<std::string> texte(QMenu* menu) {
+    std::vector<std::string> liste;
+    for (QAction* eintrag : menu->actions())
+        liste.push_back(eintrag->isSeparator() ? "---" : str(eintrag->text()));
+    return liste;
+}
+
+QList<QKeySequence> tasten(QKeySequence::StandardKey taste) {
+    return QKeySequence::keyBindings(taste);
+}
+
+void strg(QWidget* feld, Qt::Key taste, Qt::KeyboardModifiers weitere = Qt::NoModifier) {
+    QTest::keyClick(feld, taste, Qt::ControlModifier | weitere);
+}
+
+TEST_F(MenueTest, TheMenuBarFollowsTheDesktopsConventionsInTheActiveLanguage) {
+    TestFenster f("de");
+    GasApp& a = f.app;
+    const auto menues = hauptmenues(a);
+    ASSERT_EQ(menues.size(), 4u);
+    std::vector<std::string> titel;
+    for (QMenu* m : menues) titel.push_back(str(m->title()));
+    EXPECT_EQ(titel,
+              (std::vector<std::string>{"&Datei", "&Bearbeiten", "&Einstellungen", "&Hilfe"}));
+
+    EXPECT_EQ(texte(menues[0]), std::vector<std::string>{"&Beenden"});
+    // Ctrl+Q also where the key scheme has no Quit key (offscreen uses such a scheme).
+    EXPECT_EQ(menues[0]->actions().at(0)->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Q));
+    if (!tasten(QKeySequence::Quit).isEmpty()) {
+        EXPECT_EQ(menues[0]->actions().at(0)->shortcuts(), tasten(QKeySequence::Quit));
+    }
+
+    EXPECT_EQ(texte(menues[1]),
+              (std::vector<std::string>{"&Rückgängig", "&Wiederholen", "---", "Ausschneiden",
+                                        "Kopieren", "Einfügen", "Alles auswählen"}));
+    const QList<QAction*> bearbeiten = menues[1]->actions();
+    EXPECT_EQ(bearbeiten[0], a._aUndo);
+    EXPECT_EQ(bearbeiten[1], a._aRedo);
+    EXPECT_EQ(bearbeiten[0]->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Z));
+    EXPECT_TRUE(
+        bearbeiten[1]->shortcuts().contains(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)));
+    EXPECT_EQ(bearbeiten[3]->shortcuts(), tasten(QKeySequence::Cut));
+    EXPECT_EQ(bearbeiten[4]->shortcuts(), tasten(QKeySequence::Copy));
+    EXPECT_EQ(bearbeiten[5]->shortcuts(), tasten(QKeySequence::Paste));
+    EXPECT_EQ(bearbeiten[6]->shortcuts(), tasten(QKeySequence::SelectAll));
+
+    EXPECT_EQ(texte(menues[2]), (std::vector<std::string>{"&Sprache", "&Währung"}));
+    EXPECT_EQ(texte(menues[3]), std::vector<std::string>{"&Über Ventrolo"});
+
+    // Language list: the automatic entry, a separator, then every catalogue language.
+    QMenu* sprachen = sprachmenue(a);
+    std::vector<std::string> erwartet = {"Systemsprache", "---"};
+    std::vector<std::string> codes = {"auto", ""};
+    for (const Sprache& s : I18n::available()) {
+        erwartet.push_back(s.name);
+        codes.push_back(s.code);
+    }
+    EXPECT_EQ(texte(sprachen), erwartet);
+    std::vector<std::string> gelesen;
+    for (QAction* e : sprachen->actions()) gelesen.push_back(str(e->data().toString()));
+    EXPECT_EQ(gelesen, codes);
+    EXPECT_EQ(markiert(sprachen), std::vector<std::string>{"de"});
+
+    // Currency list: code, three blanks, symbol, in table order.
+    QMenu* waehrungen = waehrungsmenue(a);
+    ASSERT_EQ(waehrungen->actions().size(), gas::waehrung_anzahl());
+    for (int i = 0; i < gas::waehrung_anzahl(); ++i) {
+        const gas::Waehrung& w = gas::waehrung_nr(i);
+        QAction* e = waehrungen->actions().at(i);
+        EXPECT_EQ(str(e->text()), std::string(w.code) + "   " + w.symbol);
+        EXPECT_EQ(str(e->data().toString()), w.code);
+    }
+    EXPECT_EQ(str(waehrungen->actions().at(1)->text()), "CHF   CHF");
+    EXPECT_EQ(markiert(waehrungen), std::vector<std::string>{"EUR"});
+}
+
+TEST_F(MenueTest, TheUnderscoreOfAMenuTextBecomesTheAltMnemonic) {
+    TestFenster f("cs");
+    const auto menues = hauptmenues(f.app);
+    ASSERT_EQ(menues.size(), 4u);
+    EXPECT_EQ(str(menues[3]->title()), "Nápo&věda"); // "Nápo_věda"
+    EXPECT_EQ(str(menues[0]->actions().at(0)->text()), "U&končit");
+    EXPECT_EQ(str(menues[1]->actions().at(1)->text()), "Z&novu");
+}
+
+TEST_F(MenueTest, WithTheAutomaticChoiceOnlyTheFirstEntryIsMarked) {
+    struct Fall {
+        const char* name;
+        std::vector<std::string> bevorzugt;
+        const char* aktiv;
+    } faelle[] = {
+        {"a catalogue language", {"de_DE.UTF-8"}, "de"},
+        {"none in the catalogue", {"ja_JP.UTF-8", "zh_CN"}, "en"},
+    };
+    for (const Fall& fall : faelle) {
+        SCOPED_TRACE(fall.name);
+        const auto liste = fall.bevorzugt;
+        I18n::set_preferred_languages([liste] { return liste; });
+        TestFenster f("auto");
+        EXPECT_EQ(I18n::instance().code, fall.aktiv);
+        EXPECT_EQ(markiert(sprachmenue(f.app)), std::vector<std::string>{"auto"});
+    }
+}
+
+TEST_F(MenueTest, SwitchingTheLanguageRewritesTheReadingsInTheNewFormat) {
+    struct Fall {
+        const char* name;
+        QString getippt;
+        const char* danach;
+    } faelle[] = {
+        {"decimal comma", QStringLiteral("12345,678"), "12345.678"},
+        {"whole number", QStringLiteral("5000"), "5000"},
+        {"empty", QString(), ""},
+        {"not a number", QStringLiteral("12,5x"), "12,5x"},
+    };
+    for (const Fall& fall : faelle) {
+        SCOPED_TRACE(fall.name);
+        TestFenster f("de");
+        GasApp& a = f.app;
+        a._laedt = false;
+        f.tippe(a._eAltStand, fall.getippt);
+        f.tippe(a._eNeuStand, QStringLiteral("1,5"));
+        const std::size_t schritte = a._undo.size();
+        a.status("vorher");
+
+        mit_code(sprachmenue(a), "en")->trigger();
+
+        EXPECT_EQ(a._sprache, "en");
+        EXPECT_EQ(I18n::instance().code, "en");
+        EXPECT_EQ(a._alt_stand, fall.danach);
+        EXPECT_EQ(str(a._eAltStand->text()), fall.danach) << "the rebuilt field shows it";
+        EXPECT_EQ(a._neu_stand, "1.5");
+        EXPECT_EQ(a._undo.size(), schritte) << "the rewrite is no undo step";
+        EXPECT_EQ(a._vorher, a.erfassen()) << "the rewritten state is the new baseline";
+        EXPECT_EQ(str(hauptmenues(a).at(1)->title()), "&Edit");
+        EXPECT_EQ(markiert(sprachmenue(a)), std::vector<std::string>{"en"});
+        EXPECT_TRUE(a._lStatus->text().isEmpty());
+        ASSERT_NE(a._speichern, nullptr);
+        EXPECT_TRUE(a._speichern->isActive()) << "the choice is saved";
+    }
+}
+
+TEST_F(MenueTest, ALanguageSwitchIsNotUndoable) {
+    TestFenster f("de");
+    GasApp& a = f.app;
+    f.tippe(a._eAltStand, QStringLiteral("12345,678"));
+    ASSERT_EQ(a._undo.size(), 1u);
+    mit_code(sprachmenue(a), "en")->trigger();
+    ASSERT_EQ(a._undo.size(), 1u);
+
+    a._aUndo->trigger();
+    EXPECT_EQ(a._alt_stand, "") << "undo goes back past the typing, not to the old format";
+    EXPECT_EQ(a._sprache, "en");
+    EXPECT_EQ(I18n::instance().code, "en");
+    EXPECT_FALSE(a._aUndo->isEnabled());
+
+    a._aRedo->trigger();
+    EXPECT_EQ(a._alt_stand, "12345.678");
+    EXPECT_EQ(a._sprache, "en");
+}
+
+TEST_F(MenueTest, ChoosingWhatIsAlreadyChosenDoesNothing) {
+    struct Fall {
+        const char* name;
+        bool sprache;
+        const char* code;
+        bool wirkt;
+    } faelle[] = {
+        {"the language in use", true, "de", false},
+        {"the currency in use", false, "EUR", false},
+        {"another language", true, "fr", true},
+        {"another currency", false, "CHF", true},
+    };
+    for (const Fall& fall : faelle) {
+        SCOPED_TRACE(fall.name);
+        TestFenster f("de", "EUR");
+        GasApp& a = f.app;
+        a._laedt = false;
+        QPointer<QWidget> inhalt = a._win->centralWidget();
+        a.status("vorher");
+        const int gespeichert = a._gespeichert;
+
+        QMenu* menu = fall.sprache ? sprachmenue(a) : waehrungsmenue(a);
+        mit_code(menu, fall.code)->trigger();
+
+        EXPECT_EQ(a._win->centralWidget() != inhalt.data(), fall.wirkt) << "rebuilt";
+        EXPECT_EQ(a._speichern != nullptr && a._speichern->isActive(), fall.wirkt) << "saving";
+        EXPECT_EQ(a._lStatus->text().isEmpty(), fall.wirkt);
+        EXPECT_EQ(a._gespeichert, gespeichert);
+        EXPECT_EQ(markiert(fall.sprache ? sprachmenue(a) : waehrungsmenue(a)),
+                  std::vector<std::string>{fall.code})
+            << "the entry stays marked";
+    }
+}
+
+TEST_F(MenueTest, EuroToCrownsChangesWhatIsShownButNoStoredNumber) {
+    TestFenster f("en", "EUR",
+                  "[verlauf]\nanzahl=1\nz0=2023-01-01;2024-01-01;4000;5000;11113;1386.61;1650.07;"
+                  "13.9;8.78;19;11.55;0.9622;365;1;1;1;0\n");
+    GasApp& a = f.app;
+    f.tippe(a._eAltStand, QStringLiteral("100"));
+    f.tippe(a._eNeuStand, QStringLiteral("200"));
+    ASSERT_TRUE(a._rPreis->text().contains(QStringLiteral("ct/kWh"))) << str(a._rPreis->text());
+    ASSERT_TRUE(a._lBetrag->text().contains(QStringLiteral("€")));
+    const gas::Tarif tarif = a._tarif;
+    const Stand vorher = a.erfassen();
+    const auto undo = a._undo;
+
+    mit_code(waehrungsmenue(a), "SEK")->trigger();
+
+    EXPECT_EQ(g_waehrung, "SEK");
+    EXPECT_TRUE(a._rPreis->text().contains(QStringLiteral("kr/kWh"))) << str(a._rPreis->text());
+    EXPECT_FALSE(a._rPreis->text().contains(QStringLiteral("ct/")));
+    EXPECT_TRUE(a._lBetrag->text().contains(QStringLiteral("kr"))) << str(a._lBetrag->text());
+    EXPECT_FALSE(a._lBetrag->text().contains(QStringLiteral("€")));
+    EXPECT_EQ(a._tarif.arbeitspreis_ct, tarif.arbeitspreis_ct);
+    EXPECT_EQ(a._tarif.grundpreis_jahr, tarif.grundpreis_jahr);
+    EXPECT_EQ(a.erfassen(), vorher) << "history and readings keep their numbers";
+    EXPECT_EQ(a._verlauf.size(), 1u);
+    EXPECT_EQ(a._undo, undo) << "a currency switch touches no undo step";
+    EXPECT_EQ(markiert(waehrungsmenue(a)), std::vector<std::string>{"SEK"});
+}
+
+TEST_F(MenueTest, CtrlZTypedInAReadingFieldUndoesTheModelsLastStep) {
+    TestFenster f("de");
+    GasApp& a = f.app;
+    ASSERT_TRUE(QTest::qWaitForWindowActive(a._win));
+    f.tippe(a._eNeuStand, QStringLiteral("123"));
+    f.tippe(a._eAltStand, QStringLiteral("45"));
+    ASSERT_EQ(a._undo.size(), 2u);
+    ASSERT_TRUE(a._eAltStand->hasFocus());
+
+    strg(a._eAltStand, Qt::Key_Z);
+    EXPECT_EQ(a._alt_stand, "");
+    EXPECT_EQ(a._neu_stand, "123") << "only the last step";
+    EXPECT_EQ(a._undo.size(), 1u);
+    EXPECT_EQ(a._redo.size(), 1u) << "the model's history, not the field's own";
+
+    // The rebuild made new fields. While it shows new content only from the event loop,
+    // the window passes through size 0 and is left inactive; shortcuts need it active.
+    if (!a._win->isActiveWindow()) QApplication::setActiveWindow(a._win);
+    a._eNeuStand->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&a] { return a._eNeuStand->hasFocus(); }));
+    strg(a._eNeuStand, Qt::Key_Z);
+    EXPECT_EQ(a._neu_stand, "");
+    EXPECT_EQ(str(a._eNeuStand->text()), "");
+
+    strg(a._eNeuStand, Qt::Key_Z, Qt::ShiftModifier);
+    EXPECT_EQ(a._neu_stand, "123");
+    EXPECT_EQ(str(a._eNeuStand->text()), "123");
+    EXPECT_EQ(a._undo.size(), 1u);
+    EXPECT_EQ(a._redo.size(), 1u);
+}
+
+TEST_F(MenueTest, UndoAndRedoAreEnabledExactlyWhileTheirStacksHoldSteps) {
+    TestFenster f("en");
+    GasApp& a = f.app;
+    ASSERT_TRUE(QTest::qWaitForWindowActive(a._win));
+    auto zustand = [&a] {
+        EXPECT_EQ(a._aUndo->isEnabled(), a.undo_moeglich());
+        EXPECT_EQ(a._aRedo->isEnabled(), a.redo_moeglich());
+        return std::pair{a._aUndo->isEnabled(), a._aRedo->isEnabled()};
+    };
+    EXPECT_EQ(zustand(), std::pair(false, false)) << "right after the start";
+
+    // With an empty stack Ctrl+Z changes nothing, not even the field's own text.
+    f.tippe(a._eNeuStand, QStringLiteral("7"));
+    a._undo.clear();
+    a.menueZustand();
+    strg(a._eNeuStand, Qt::Key_Z);
+    EXPECT_EQ(str(a._eNeuStand->text()), "7");
+    EXPECT_EQ(a._neu_stand, "7");
+    EXPECT_EQ(a._redo.size(), 0u);
+
+    f.jetzt += 2; // a new step, not merged with the typing before
+    f.tippe(a._eNeuStand, QStringLiteral("8"));
+    EXPECT_EQ(zustand(), std::pair(true, false)) << "after an edit";
+    a._aUndo->trigger();
+    EXPECT_EQ(zustand(), std::pair(false, true)) << "after undoing the only step";
+    a._aRedo->trigger();
+    EXPECT_EQ(zustand(), std::pair(true, false)) << "after redoing it";
+    a._aUndo->trigger();
+    f.tippe(a._eAltStand, QStringLiteral("1"));
+    EXPECT_EQ(zustand(), std::pair(true, false)) << "an edit after undo clears redo";
+
+    for (QMenu* m : hauptmenues(a)) {
+        for (QAction* e : m->actions()) {
+            if (e != a._aUndo && e != a._aRedo) {
+                EXPECT_TRUE(e->isEnabled()) << str(e->text());
+            }
+        }
+    }
+}
+
+TEST_F(MenueTest, TheTextActionsWorkOnTheFocusedField) {
+    TestFenster f("en");
+    GasApp& a = f.app;
+    ASSERT_TRUE(QTest::qWaitForWindowActive(a._win));
+    const QList<QAction*> bearbeiten = hauptmenues(a).at(1)->actions();
+    QAction* ausschneiden = bearbeiten[3];
+    QAction* kopieren = bearbeiten[4];
+    QAction* einfuegen = bearbeiten[5];
+    QAction* alles = bearbeiten[6];
+
+    f.tippe(a._eAltStand, QStringLiteral("4711.5"));
+    a._eAltStand->deselect();
+    alles->trigger();
+    EXPECT_EQ(str(a._eAltStand->selectedText()), "4711.5");
+    kopieren->trigger();
+    EXPECT_EQ(str(QApplication::clipboard()->text()), "4711.5");
+
+    a._eNeuStand->setFocus();
+    ASSERT_TRUE(a._eNeuStand->hasFocus());
+    einfuegen->trigger();
+    EXPECT_EQ(str(a._eNeuStand->text()), "4711.5");
+    EXPECT_EQ(a._neu_stand, "4711.5") << "a paste is an edit like typing";
+
+    a._eAltStand->setFocus();
+    a._eAltStand->selectAll();
+    QApplication::clipboard()->clear();
+    ausschneiden->trigger();
+    EXPECT_EQ(str(a._eAltStand->text()), "");
+    EXPECT_EQ(str(QApplication::clipboard()->text()), "4711.5");
+}
+
+} // namespace
