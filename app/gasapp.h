@@ -15,9 +15,8 @@ class QAction;
 class QButtonGroup;
 class QCalendarWidget;
 class QCheckBox;
-class QIcon;
-class QIcon;
 class QComboBox;
+class QIcon;
 class QLabel;
 class QLineEdit;
 class QMainWindow;
@@ -26,7 +25,6 @@ class QRadioButton;
 class QScrollArea;
 class QSocketNotifier;
 class QTimer;
-class QUrl;
 class QUrl;
 class QVBoxLayout;
 class QWidget;
@@ -129,10 +127,6 @@ public:
     static QIcon symbol();
     // Opens an address with the system's handler; tests put their own in its place.
     std::function<bool(const QUrl&)> adresseOeffnen;
-    // The application icon, from the PNGs embedded in the program.
-    static QIcon symbol();
-    // Opens an address with the system's handler; tests put their own in its place.
-    std::function<bool(const QUrl&)> adresseOeffnen;
     // The licences dialog (lizenzen.cpp), and where it finds the licence file: an empty
     // result means none is installed. Unset, it looks beside the program; tests set it.
     void lizenzen();
@@ -194,7 +188,6 @@ public:
     // Menus.
     QAction* _aUndo = nullptr;
     QAction* _aRedo = nullptr;
-    QObject* _tastenfilter = nullptr;  // sends Undo and Redo typed in a field to the model
     QObject* _tastenfilter = nullptr;  // sends Undo and Redo typed in a field to the model
 
     // Lifecycle.
