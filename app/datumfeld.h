@@ -8,13 +8,17 @@
 class GasDatumFeld : public QLineEdit {
     Q_OBJECT
 
-public:
+  public:
     explicit GasDatumFeld(QWidget* eltern = nullptr);
 
+    // The open action; a click, Return, Enter, Space or an accessible press runs it.
     std::function<void()> oeffnen;
 
-protected:
+  protected:
     void mousePressEvent(QMouseEvent* ereignis) override;
+    void mouseMoveEvent(QMouseEvent* ereignis) override;
+    void mouseReleaseEvent(QMouseEvent* ereignis) override;
     void mouseDoubleClickEvent(QMouseEvent* ereignis) override;
     void keyPressEvent(QKeyEvent* ereignis) override;
+    void contextMenuEvent(QContextMenuEvent* ereignis) override;
 };

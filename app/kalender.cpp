@@ -1,18 +1,296 @@
-// PLACEHOLDER until the calendar lands.
+// Date entry: the date field that opens a calendar, and picking a day in its popup.
+#include <QAccessible>
+#include <QAccessibleWidget>
+#include <QCalendar>
+#include <QCalendarWidget>
+#include <QEvent>
+#include <QGuiApplication>
 #include <QKeyEvent>
+#include <QLocale>
 #include <QMouseEvent>
+#include <QPushButton>
+#include <QScreen>
+#include <QTableView>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <optional>
 
 #include "app/datumfeld.h"
 #include "app/gasapp.h"
+#include "core/kalender.h"
+#include "i18n/anzeige.h"
+#include "i18n/i18n.h"
 
-GasDatumFeld::GasDatumFeld(QWidget* eltern) : QLineEdit(eltern) { setReadOnly(true); }
-void GasDatumFeld::mousePressEvent(QMouseEvent*) {}
-void GasDatumFeld::mouseDoubleClickEvent(QMouseEvent*) {}
-void GasDatumFeld::keyPressEvent(QKeyEvent* e) { QLineEdit::keyPressEvent(e); }
+namespace {
 
-void GasApp::kalenderOeffnen(GasDatumFeld*, int*) {}
-void GasApp::kalenderSchliessen() {}
-void GasApp::datumGeklickt(int) {}
-void GasApp::datumHeute() {}
-void GasApp::datumSetzen(int) {}
-void GasApp::popoverDidClose(QWidget*) {}
+QDate als_qdate(int tag) {
+    int j = 0, m = 0, t = 0;
+    gas::datum_aus(tag, j, m, t);
+    return QDate(j, m, t);
+}
+
+int als_tag(QDate d) {
+    return gas::tag_aus(d.year(), d.month(), d.day());
+}
+
+int monat_von(int tag) {
+    int j = 0, m = 0, t = 0;
+    gas::datum_aus(tag, j, m, t);
+    return j * 12 + m;
+}
+
+bool oeffnet(const QKeyEvent* e) {
+    return e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter || e->key() == Qt::Key_Space;
+}
+
+// The date field is read by assistive technology as a read-only text field that can be
+// pressed; the press opens the calendar like a click.
+class DatumFeldZugang : public QAccessibleWidget {
+  public:
+    explicit DatumFeldZugang(GasDatumFeld* feld)
+        : QAccessibleWidget(feld, QAccessible::EditableText) {}
+
+    QAccessible::State state() const override {
+        QAccessible::State s = QAccessibleWidget::state();
+        s.readOnly = true;
+        return s;
+    }
+
+    QString text(QAccessible::Text art) const override {
+        if (art == QAccessible::Value) return feld()->text();
+        QString s = QAccessibleWidget::text(art);
+        if (art == QAccessible::Name && s.isEmpty()) s = feld()->placeholderText();
+        return s;
+    }
+
+    QStringList actionNames() const override {
+        return QStringList{pressAction()} + QAccessibleWidget::actionNames();
+    }
+
+    void doAction(const QString& name) override {
+        if (name != pressAction()) {
+            QAccessibleWidget::doAction(name);
+            return;
+        }
+        if (feld()->oeffnen) feld()->oeffnen();
+    }
+
+  private:
+    GasDatumFeld* feld() const { return static_cast<GasDatumFeld*>(widget()); }
+};
+
+QAccessibleInterface* zugang_fabrik(const QString& klasse, QObject* objekt) {
+    if (objekt != nullptr && klasse == QLatin1String(GasDatumFeld::staticMetaObject.className()))
+        return new DatumFeldZugang(static_cast<GasDatumFeld*>(objekt));
+    return nullptr;
+}
+
+// The calendar's popup window; its hiding is the one close report, whatever closed it.
+class KalenderFenster : public QWidget {
+  public:
+    explicit KalenderFenster(QWidget* eltern) : QWidget(eltern, Qt::Popup) {
+        setAttribute(Qt::WA_DeleteOnClose);
+    }
+
+    std::function<void()> geschlossen;
+
+  protected:
+    void hideEvent(QHideEvent* ereignis) override {
+        QWidget::hideEvent(ereignis);
+        if (!geschlossen) return;
+        const auto melden = std::move(geschlossen);
+        geschlossen = nullptr;
+        melden();
+    }
+};
+
+// The calendar turns a click on a greyed day of a neighbouring month into a page change
+// before it reports the click, so the month shown when the button came up is kept here.
+// Return and Enter pick the selected day, which keyboard paging keeps on the shown page.
+class KalenderWaechter : public QObject {
+  public:
+    KalenderWaechter(GasApp& app, QCalendarWidget* kalender)
+        : QObject(kalender), app_(app), kalender_(kalender) {}
+
+    std::optional<int> monat_beim_klick;
+
+  protected:
+    bool eventFilter(QObject*, QEvent* ereignis) override {
+        if (ereignis->type() == QEvent::MouseButtonRelease) {
+            monat_beim_klick = app_._pickerMonat;
+        } else if (ereignis->type() == QEvent::KeyPress) {
+            const auto* taste = static_cast<QKeyEvent*>(ereignis);
+            if (taste->key() == Qt::Key_Return || taste->key() == Qt::Key_Enter) {
+                // After paging with the arrows the selection may lie on another page.
+                const int tag = als_tag(kalender_->selectedDate());
+                if (monat_von(tag) == app_._pickerMonat) app_.datumGeklickt(tag);
+                return true;
+            }
+        }
+        return false;
+    }
+
+  private:
+    GasApp& app_;
+    QCalendarWidget* kalender_;
+};
+
+// Above the field when there is room on its screen, else below; never past the sides.
+QPoint platz_neben(const QWidget* feld, QSize groesse) {
+    const QRect anker(feld->mapToGlobal(QPoint(0, 0)), feld->size());
+    const QRect schirm = feld->screen() != nullptr ? feld->screen()->availableGeometry()
+                                                   : QRect(anker.topLeft(), groesse);
+    constexpr int kLuecke = 4;
+    int y = anker.top() - kLuecke - groesse.height();
+    if (y < schirm.top()) y = anker.bottom() + 1 + kLuecke;
+    const int x_max = std::max(schirm.left(), schirm.right() + 1 - groesse.width());
+    const int x = std::clamp(anker.center().x() - groesse.width() / 2, schirm.left(), x_max);
+    return {x, y};
+}
+
+} // namespace
+
+GasDatumFeld::GasDatumFeld(QWidget* eltern) : QLineEdit(eltern) {
+    static const bool fabrik_da = [] {
+        QAccessible::installFactory(zugang_fabrik);
+        return true;
+    }();
+    (void)fabrik_da;
+    setReadOnly(true);
+    setFocusPolicy(Qt::StrongFocus); // in the Tab chain although nothing can be typed
+}
+
+void GasDatumFeld::mousePressEvent(QMouseEvent* ereignis) {
+    if (ereignis->button() != Qt::LeftButton) {
+        ereignis->ignore();
+        return;
+    }
+    setFocus(Qt::MouseFocusReason);
+    if (oeffnen) oeffnen();
+}
+
+// No selection by dragging or double-clicking: the field is never edited.
+void GasDatumFeld::mouseMoveEvent(QMouseEvent* ereignis) {
+    ereignis->ignore();
+}
+void GasDatumFeld::mouseReleaseEvent(QMouseEvent* ereignis) {
+    ereignis->ignore();
+}
+void GasDatumFeld::mouseDoubleClickEvent(QMouseEvent* ereignis) {
+    ereignis->ignore();
+}
+void GasDatumFeld::contextMenuEvent(QContextMenuEvent* ereignis) {
+    ereignis->ignore();
+}
+
+void GasDatumFeld::keyPressEvent(QKeyEvent* ereignis) {
+    if (oeffnet(ereignis)) {
+        if (oeffnen) oeffnen();
+        return;
+    }
+    // Everything else (Tab is taken before it gets here) belongs to the window.
+    ereignis->ignore();
+}
+
+void GasApp::kalenderOeffnen(GasDatumFeld* feld, int* ziel) {
+    kalenderSchliessen(); // its close report clears the previous target
+    _datumZiel = ziel;
+    _datumFeld = feld;
+    int d = *ziel;
+    if (d == 0) d = heute();
+    d = std::clamp(d, gas::kErsterTag, gas::kLetzterTag); // the calendar cannot show more
+    _pickerMonat = monat_von(d);
+
+    const I18n& t = I18n::instance();
+    auto* fenster = new KalenderFenster(feld->window());
+    auto* kalender = new QCalendarWidget(fenster);
+    kalender->setCalendar(QCalendar(QCalendar::System::Gregorian));
+    kalender->setLocale(QLocale(q(t.code)));
+    kalender->setFirstDayOfWeek(fmt().wochenstart == 6 ? Qt::Sunday : Qt::Monday);
+    kalender->setDateRange(als_qdate(gas::kErsterTag), als_qdate(gas::kLetzterTag));
+    kalender->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
+    kalender->setHorizontalHeaderFormat(QCalendarWidget::ShortDayNames);
+    kalender->setSelectedDate(als_qdate(d));
+    for (const auto& [name, key] : {std::pair{"qt_calendar_prevmonth", "cal.month_back"},
+                                    std::pair{"qt_calendar_nextmonth", "cal.month_fwd"}}) {
+        if (auto* knopf = kalender->findChild<QToolButton*>(QLatin1String(name))) {
+            knopf->setToolTip(q(t.tr(key)));
+            knopf->setAccessibleName(q(t.tr(key)));
+        }
+    }
+
+    auto* waechter = new KalenderWaechter(*this, kalender);
+    if (auto* ansicht = kalender->findChild<QTableView*>()) {
+        ansicht->installEventFilter(waechter);
+        ansicht->viewport()->installEventFilter(waechter);
+    }
+    connect(kalender, &QCalendarWidget::currentPageChanged, kalender,
+            [this, kalender](int jahr, int monat) {
+                if (kalender == _picker) _pickerMonat = jahr * 12 + monat;
+            });
+    connect(kalender, &QCalendarWidget::clicked, kalender, [this, kalender, waechter](QDate tag) {
+        if (kalender != _picker) return;
+        if (waechter->monat_beim_klick) _pickerMonat = *waechter->monat_beim_klick;
+        waechter->monat_beim_klick.reset();
+        datumGeklickt(als_tag(tag));
+    });
+
+    auto* heute_knopf = new QPushButton(q(t.tr("cal.today")), fenster);
+    heute_knopf->setAutoDefault(false);
+    connect(heute_knopf, &QPushButton::clicked, kalender, [this, kalender] {
+        if (kalender == _picker) datumHeute();
+    });
+
+    auto* stapel = new QVBoxLayout(fenster);
+    stapel->setContentsMargins(8, 8, 8, 8);
+    stapel->setSpacing(6);
+    stapel->addWidget(kalender, 0, Qt::AlignHCenter);
+    stapel->addWidget(heute_knopf); // as wide as the calendar
+    fenster->adjustSize();
+
+    fenster->geschlossen = [this, fenster] { popoverDidClose(fenster); };
+    _pop = fenster;
+    _picker = kalender;
+    fenster->move(platz_neben(feld, fenster->size()));
+    fenster->show();
+    kalender->setFocus(Qt::PopupFocusReason);
+}
+
+void GasApp::kalenderSchliessen() {
+    if (_pop && _pop->isVisible()) _pop->close();
+}
+
+void GasApp::datumGeklickt(int tag) {
+    const int monat = monat_von(tag);
+    if (monat != _pickerMonat) {
+        // The calendar moved to another month: only a click on a day shown there picks.
+        _pickerMonat = monat;
+        return;
+    }
+    if (_datumZiel != nullptr && tag != *_datumZiel) datumSetzen(tag);
+    kalenderSchliessen();
+}
+
+void GasApp::datumHeute() {
+    const int t = heute();
+    if (_datumZiel != nullptr && t != *_datumZiel) datumSetzen(t);
+    kalenderSchliessen();
+}
+
+void GasApp::datumSetzen(int tag) {
+    if (_datumZiel == nullptr) return;
+    *_datumZiel = tag;
+    if (_datumFeld) _datumFeld->setText(q(datum(tag)));
+    aktualisieren();
+    geaendert("datum", false);
+    speichernBald();
+}
+
+void GasApp::popoverDidClose(QWidget* pop) {
+    // A report from a calendar that is no longer the current one changes nothing.
+    if (pop != _pop) return;
+    _datumZiel = nullptr;
+    _datumFeld = nullptr;
+}

@@ -1,10 +1,171 @@
-// PLACEHOLDER until the tariff card lands: an empty card so the window builds.
-#include <QWidget>
+// The tariff card: the bill's prices and switches, and the unit texts that follow them.
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+
+#include <functional>
 
 #include "app/ansicht.h"
 #include "app/gasapp.h"
+#include "core/waehrung.h"
+#include "i18n/anzeige.h"
+#include "i18n/i18n.h"
 
-QWidget* GasApp::tarifKarte() { return karte("", new QWidget); }
-void GasApp::schalter() {}
-void GasApp::schalterGp() {}
-void GasApp::einheitenSetzen() {}
+namespace {
+
+// The grid has six columns; a seventh after column 2 holds the extra space between the
+// two halves. The rounding box spans it, so it is spaced like any column: its own width
+// is what the extra space exceeds the spacing by.
+constexpr int kTrennspalte = 3;
+constexpr int kAbstand = 8;
+constexpr int kExtraAbstand = 10;
+
+int spalte(int c) {
+    return c < kTrennspalte ? c : c + 1;
+}
+
+std::string art(const gas::Tarif& t) {
+    return I18n::instance().tr(t.preise_brutto ? "kind.gross" : "kind.net");
+}
+
+std::string ap_einheit(const gas::Tarif& t) {
+    return gas::geld_einsetzen(I18n::instance().trf("unit.ct_kwh_kind", {art(t)}),
+                               gas::waehrung(g_waehrung));
+}
+
+// A radio pair side by side; the group makes the two exclusive.
+QWidget* paar(QRadioButton* a, QRadioButton* b, bool b_an, QObject* besitzer,
+              const std::function<void()>& umgeschaltet) {
+    (b_an ? b : a)->setChecked(true);
+    auto* gruppe = new QButtonGroup(besitzer);
+    gruppe->addButton(a, 0);
+    gruppe->addButton(b, 1);
+    // One report per real change: the button that was turned on.
+    QObject::connect(gruppe, &QButtonGroup::idToggled, besitzer, [umgeschaltet](int, bool an) {
+        if (an) umgeschaltet();
+    });
+    auto* stapel = new QHBoxLayout;
+    stapel->setSpacing(12);
+    stapel->addWidget(a, 0, Qt::AlignBaseline);
+    stapel->addWidget(b, 0, Qt::AlignBaseline);
+    stapel->addStretch(1);
+    return huelle(stapel);
+}
+
+} // namespace
+
+std::string gp_einheit(const gas::Tarif& t) {
+    const char* key = t.grundpreis_monat ? "unit.eur_month_kind" : "unit.eur_year_kind";
+    return gas::geld_einsetzen(I18n::instance().trf(key, {art(t)}), gas::waehrung(g_waehrung));
+}
+
+QWidget* GasApp::tarifKarte() {
+    const I18n& t = I18n::instance();
+    const gas::Waehrung& w = gas::waehrung(g_waehrung);
+
+    _eAnbieter = eingabe(_anbieter, 14, false, t.tr("f.provider.ph"));
+    _eTarif = eingabe(_tarifname, 14, false, t.tr("f.tariff.ph"));
+
+    // A currency without a minor unit shows the unit rate in main units per kWh.
+    const double ap_faktor = *w.untereinheit == '\0' ? 100 : 1;
+    std::vector<QWidget*> zeilen[3];
+    zahlfeldIn(zeilen[0], t.tr("f.energy_price"), &_tarif.arbeitspreis_ct, nullptr, {0, 1000},
+               gas::preis_stellen(w), ap_einheit(_tarif), &_lApEinheit, ap_faktor);
+    zahlfeldIn(zeilen[0], t.tr("f.base_price"), &_tarif.grundpreis_jahr, nullptr, {0, 100000}, 2,
+               gp_einheit(_tarif), &_lGpEinheit, 1);
+    zahlfeldIn(zeilen[1], t.tr("f.calorific"), &_tarif.brennwert, nullptr, {0.001, 100}, 3,
+               "kWh/m³", nullptr, 1);
+    zahlfeldIn(zeilen[1], t.tr("f.zfactor"), &_tarif.zustandszahl, nullptr, {0.001, 10}, 4, "",
+               nullptr, 1);
+    zahlfeldIn(zeilen[2], t.tr("f.vat"), &_tarif.ust_prozent, nullptr, {0, 100}, 1, "%", nullptr,
+               1);
+    zahlfeldIn(zeilen[2], t.tr("f.base_days"), nullptr, &_tarif.tage_jahr, {1, 366}, 0,
+               t.tr("f.base_days.unit"), nullptr, 1);
+    for (const Feld& f : _felder)
+        if (f.ziel == &_tarif.brennwert || f.ziel == &_tarif.zustandszahl)
+            f.feld->setToolTip(q(t.tr("f.calorific.tip")));
+
+    auto* inhalt = new QWidget;
+    const auto umschalten = [this] { schalter(); };
+    _rbNetto = new QRadioButton(q(t.tr("kind.net")));
+    _rbBrutto = new QRadioButton(q(t.tr("kind.gross")));
+    QWidget* netto_brutto = paar(_rbNetto, _rbBrutto, _tarif.preise_brutto, inhalt, umschalten);
+    _rbJahr = new QRadioButton(q(t.tr("per.year")));
+    _rbMonat = new QRadioButton(q(t.tr("per.month")));
+    QWidget* jahr_monat =
+        paar(_rbJahr, _rbMonat, _tarif.grundpreis_monat, inhalt, [this] { schalterGp(); });
+
+    _eAbschlag = eingabe(_abschlag > 0 ? zahl_feld(_abschlag, 2) : "", 8, true, nullptr);
+    _eAbschlag->setToolTip(q(t.tr("f.advance.tip")));
+
+    _cbRunden = new QCheckBox(q(t.tr("f.round")));
+    _cbRunden->setToolTip(q(t.tr("f.round.tip")));
+    _cbRunden->setChecked(_tarif.kwh_runden);
+    connect(_cbRunden, &QCheckBox::toggled, this, umschalten);
+
+    auto* gitter = new QGridLayout;
+    gitter->setVerticalSpacing(kAbstand);
+    gitter->setHorizontalSpacing(kAbstand);
+    gitter->setColumnMinimumWidth(kTrennspalte, kExtraAbstand - kAbstand);
+    gitter->setColumnStretch(spalte(5) + 1, 1); // spare width stays right of the grid
+    const auto zelle = Qt::AlignLeft | Qt::AlignBaseline;
+    // The name fields fill their merged cells: their width is only a wish.
+    for (QLineEdit* name : {_eAnbieter, _eTarif}) {
+        name->setMinimumWidth(0);
+        name->setMaximumWidth(QWIDGETSIZE_MAX);
+        name->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    }
+    gitter->addWidget(label(t.tr("f.provider")), 0, spalte(0), zelle);
+    gitter->addWidget(_eAnbieter, 0, spalte(1), 1, 2, Qt::AlignBaseline);
+    gitter->addWidget(label(t.tr("f.tariff")), 0, spalte(3), zelle);
+    gitter->addWidget(_eTarif, 0, spalte(4), 1, 2, Qt::AlignBaseline);
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < static_cast<int>(zeilen[r].size()); ++c)
+            gitter->addWidget(zeilen[r][static_cast<std::size_t>(c)], r + 1, spalte(c), zelle);
+    gitter->addWidget(label(t.tr("f.prices_are")), 4, spalte(0), zelle);
+    gitter->addWidget(netto_brutto, 4, spalte(1), 1, 2, Qt::AlignBaseline);
+    gitter->addWidget(label(t.tr("f.base_per")), 4, spalte(3), zelle);
+    gitter->addWidget(jahr_monat, 4, spalte(4), 1, 2, Qt::AlignBaseline);
+    gitter->addWidget(label(t.tr("f.advance")), 5, spalte(0), zelle);
+    gitter->addWidget(_eAbschlag, 5, spalte(1), zelle);
+    gitter->addWidget(klein(gas::geld_einsetzen(t.tr("unit.eur_month"), w)), 5, spalte(2), zelle);
+    gitter->addWidget(_cbRunden, 6, 0, 1, spalte(5) + 1, zelle);
+    inhalt->setLayout(gitter);
+    gitter->setContentsMargins(0, 0, 0, 0);
+
+    einheitenSetzen();
+    return karte(t.tr("card.tariff"), inhalt);
+}
+
+void GasApp::schalter() {
+    if (_baut) return;
+    _tarif.preise_brutto = _rbBrutto->isChecked();
+    _tarif.kwh_runden = _cbRunden->isChecked();
+    const bool monat = _rbMonat->isChecked();
+    if (monat != _tarif.grundpreis_monat) {
+        _tarif.grundpreis_monat = monat;
+        // The amount stays what the bill says, now counted per month or per year; it may
+        // leave the field's range, which only typing checks.
+        _tarif.grundpreis_jahr = monat ? _tarif.grundpreis_jahr / 12 : _tarif.grundpreis_jahr * 12;
+        for (const Feld& f : _felder)
+            if (f.ziel == &_tarif.grundpreis_jahr)
+                f.feld->setText(q(zahl_feld(_tarif.grundpreis_jahr, 2))); // not typing
+    }
+    einheitenSetzen();
+    aktualisieren();
+    geaendert("schalter", false);
+    speichernBald();
+}
+
+void GasApp::schalterGp() {
+    schalter();
+}
+
+void GasApp::einheitenSetzen() {
+    if (_lApEinheit != nullptr) _lApEinheit->setText(q(ap_einheit(_tarif)));
+    if (_lGpEinheit != nullptr) _lGpEinheit->setText(q(gp_einheit(_tarif)));
+}

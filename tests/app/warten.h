@@ -1,0 +1,13 @@
+// Waiting in window tests: QtTest's QTRY_ macros report their failures to QtTest's own
+// log, which a GoogleTest run never reads, so a failed wait there passes silently.
+#pragma once
+
+#include <QtTest/QTest>
+
+#include <gtest/gtest.h>
+
+// Processes events until the condition holds, for at most five seconds; fails the test
+// (and leaves it) when it never does.
+#define WARTE_BIS(bedingung)                                                                       \
+    ASSERT_TRUE(QTest::qWaitFor([&] { return static_cast<bool>(bedingung); }, 5000))               \
+        << "never became true: " #bedingung
