@@ -17,7 +17,9 @@ QString q(const std::string& text) {
     return s;
 }
 
-QString q(const char* text) { return text ? q(std::string(text)) : QString(); }
+QString q(const char* text) {
+    return text ? q(std::string(text)) : QString();
+}
 
 std::string str(const QString& text) {
     const QByteArray b = text.toUtf8();
@@ -38,7 +40,9 @@ void GasKarte::paintEvent(QPaintEvent*) {
     p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
 }
 
-void sekundaer(QWidget* w) { w->setForegroundRole(QPalette::PlaceholderText); }
+void sekundaer(QWidget* w) {
+    w->setForegroundRole(QPalette::PlaceholderText);
+}
 
 QFont schrift(int groesse) {
     QFont f = QApplication::font();
@@ -81,7 +85,7 @@ GasKarte* karte(const std::string& titel, QWidget* inhalt) {
     t->setFont(fett());
     stapel->addWidget(t, 0, Qt::AlignLeft);
     stapel->addWidget(inhalt);
-    stapel->addStretch(1);  // the card may be taller than its content
+    stapel->addStretch(1); // the card may be taller than its content
     return k;
 }
 
@@ -93,6 +97,7 @@ QWidget* huelle(QLayout* layout) {
 }
 
 void aktion(QAbstractButton* knopf, std::function<void()> rueckruf) {
-    QObject::connect(knopf, &QAbstractButton::clicked, knopf,
-                     [r = std::move(rueckruf)] { if (r) r(); });
+    QObject::connect(knopf, &QAbstractButton::clicked, knopf, [r = std::move(rueckruf)] {
+        if (r) r();
+    });
 }

@@ -15,10 +15,10 @@ class QLayout;
 class GasKarte : public QFrame {
     Q_OBJECT
 
-public:
+  public:
     explicit GasKarte(QWidget* eltern = nullptr);
 
-protected:
+  protected:
     void paintEvent(QPaintEvent* ereignis) override;
 };
 

@@ -20,7 +20,7 @@ constexpr const char* kMarke = "gas.marke";
 
 // The mark is drawn by a child laid over the field, so the field keeps its own look.
 class GasMarke : public QWidget {
-public:
+  public:
     explicit GasMarke(QWidget* feld) : QWidget(feld) {
         setObjectName(QString::fromLatin1(kMarke));
         setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -29,7 +29,7 @@ public:
         feld->installEventFilter(this);
     }
 
-protected:
+  protected:
     bool eventFilter(QObject* objekt, QEvent* ereignis) override {
         if (objekt == parent() && ereignis->type() == QEvent::Resize)
             setGeometry(parentWidget()->rect());
@@ -64,8 +64,8 @@ bool nur_leerraum(const std::string& text) {
 } // namespace
 
 void fehler_markieren(QWidget* ansicht, bool fehler) {
-    auto* marke = ansicht->findChild<QWidget*>(QString::fromLatin1(kMarke),
-                                                Qt::FindDirectChildrenOnly);
+    auto* marke =
+        ansicht->findChild<QWidget*>(QString::fromLatin1(kMarke), Qt::FindDirectChildrenOnly);
     if (marke == nullptr) {
         if (!fehler) return;
         marke = new GasMarke(ansicht);
@@ -74,8 +74,8 @@ void fehler_markieren(QWidget* ansicht, bool fehler) {
 }
 
 bool ist_markiert(const QWidget* ansicht) {
-    const auto* marke = ansicht->findChild<QWidget*>(QString::fromLatin1(kMarke),
-                                                      Qt::FindDirectChildrenOnly);
+    const auto* marke =
+        ansicht->findChild<QWidget*>(QString::fromLatin1(kMarke), Qt::FindDirectChildrenOnly);
     return marke != nullptr && !marke->isHidden();
 }
 
@@ -102,8 +102,8 @@ void GasApp::zahlfeldIn(std::vector<QWidget*>& zeile, const std::string& name, d
     QLineEdit* feld = eingabe(zahl_feld(v / faktor, stellen), 8, true, nullptr);
     const double unten = bereich.min / faktor;
     const int d = (unten > 0 && unten < 1) ? (faktor > 1 ? 5 : 3) : 0;
-    feld->setToolTip(q(I18n::instance().trf(
-        "f.range.tip", {zahl(unten, d), zahl(bereich.max / faktor, 0)})));
+    feld->setToolTip(
+        q(I18n::instance().trf("f.range.tip", {zahl(unten, d), zahl(bereich.max / faktor, 0)})));
     zeile.push_back(feld);
     QLabel* einheit_label = klein(einheit);
     zeile.push_back(einheit_label);
@@ -146,8 +146,7 @@ void GasApp::textGeaendert(QLineEdit* feld) {
         double gelesen = 0;
         const bool lesbar = zahl_lesen(str(feld->text()), gelesen);
         const double v = gelesen * f.faktor;
-        const bool gueltig =
-            lesbar && std::isfinite(v) && f.bereich.min <= v && v <= f.bereich.max;
+        const bool gueltig = lesbar && std::isfinite(v) && f.bereich.min <= v && v <= f.bereich.max;
         fehler_markieren(feld, !gueltig);
         if (!gueltig) return;
         if (f.ziel != nullptr) *f.ziel = v;

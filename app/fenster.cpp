@@ -26,7 +26,7 @@ void GasFenster::moveEvent(QMoveEvent* ereignis) {
 
 void GasFenster::closeEvent(QCloseEvent* ereignis) {
     ereignis->accept();
-    QApplication::quit();  // closing the one window ends the application, which saves
+    QApplication::quit(); // closing the one window ends the application, which saves
 }
 
 bool positionen_moeglich() {
@@ -76,7 +76,7 @@ void GasApp::inhaltBauen() {
     aussen->addLayout(rumpf);
     auto* inhalt = new QWidget;
     inhalt->setLayout(aussen);
-    _win->setCentralWidget(inhalt);  // drops the previous content and all its views
+    _win->setCentralWidget(inhalt); // drops the previous content and all its views
 
     verlaufAnzeigen();
     aktualisieren();
@@ -84,7 +84,7 @@ void GasApp::inhaltBauen() {
 
     _win->layout()->setSizeConstraint(QLayout::SetFixedSize);
     _win->adjustSize();
-    if (sichtbar) _win->move(oben_links);  // a new height keeps the title bar in place
+    if (sichtbar) _win->move(oben_links); // a new height keeps the title bar in place
     fokusAufStand();
     _laedt = laedt_vorher;
     _baut = false;

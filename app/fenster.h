@@ -8,14 +8,14 @@ class GasApp;
 class GasFenster : public QMainWindow {
     Q_OBJECT
 
-public:
+  public:
     explicit GasFenster(GasApp& app);
 
-protected:
+  protected:
     void moveEvent(QMoveEvent* ereignis) override;
     void closeEvent(QCloseEvent* ereignis) override;
 
-private:
+  private:
     GasApp& app_;
 };
 

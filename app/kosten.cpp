@@ -42,8 +42,8 @@ void GasApp::aktualisieren() {
 
     std::string kopf = _anbieter.empty() ? t.tr("head.default") : _anbieter;
     if (!_tarifname.empty()) kopf += " · " + _tarifname;
-    _lKopf->setText(_lKopf->fontMetrics().elidedText(q(kopf), Qt::ElideRight,
-                                                     _lKopf->maximumWidth()));
+    _lKopf->setText(
+        _lKopf->fontMetrics().elidedText(q(kopf), Qt::ElideRight, _lKopf->maximumWidth()));
 
     const double preis = gas::preis_anzeige(w, gas::arbeitspreis_brutto_ct(_tarif));
     const std::string preiszeile =
@@ -72,7 +72,7 @@ void GasApp::aktualisieren() {
     const gas::Posten p = gas::posten(neu - alt, _tarif.brennwert, tage, _tarif);
     _rechnung_gueltig = in_ordnung && tage != 0 && p.m3 >= 0;
 
-    _rechnung = Eintrag{_alt_tag, _neu_tag, alt,    neu,       p.kwh,     p.netto,
+    _rechnung = Eintrag{_alt_tag, _neu_tag, alt,    neu,       p.kwh,      p.netto,
                         p.brutto, true,     _tarif, _anbieter, _tarifname, _abschlag};
     if (_bHinzu != nullptr) _bHinzu->setEnabled(_rechnung_gueltig);
 

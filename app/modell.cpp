@@ -29,8 +29,8 @@ void Modell::startwerte_setzen() {
 }
 
 Stand Modell::erfassen() const {
-    return Stand{_tarif,     _abschlag,  _anbieter, _tarifname, _alt_stand,
-                 _neu_stand, _alt_tag,   _neu_tag,  _verlauf};
+    return Stand{_tarif,     _abschlag, _anbieter, _tarifname, _alt_stand,
+                 _neu_stand, _alt_tag,  _neu_tag,  _verlauf};
 }
 
 void Modell::geaendert(const std::string& quelle, bool zusammenfassen) {

@@ -30,9 +30,9 @@ using Uhr = std::function<double()>;
 double monotone_sekunden();
 
 class Modell : public Daten {
-public:
+  public:
     static constexpr std::size_t kMaxSchritte = 200;
-    static constexpr double kZusammenfassen = 1.5;  // seconds between merged keystrokes
+    static constexpr double kZusammenfassen = 1.5; // seconds between merged keystrokes
 
     explicit Modell(Uhr uhr = monotone_sekunden);
 
@@ -55,9 +55,9 @@ public:
 
     Eintrag _rechnung;
     bool _rechnung_gueltig = false;
-    int _summe_jahr = 0;  // 0 all years, -1 not chosen yet
+    int _summe_jahr = 0; // 0 all years, -1 not chosen yet
     std::map<int, bool> _jahr_offen;
-    int _ausgewaehlt = 0;  // index into _verlauf, -1 none
+    int _ausgewaehlt = 0; // index into _verlauf, -1 none
     std::deque<Stand> _undo;
     std::deque<Stand> _redo;
     Stand _vorher;
@@ -66,6 +66,6 @@ public:
     bool _baut = false;
     bool _laedt = false;
 
-private:
+  private:
     Uhr uhr_;
 };

@@ -6,7 +6,7 @@
 #include "settings/speichern.h"
 
 void GasApp::speichernBald() {
-    if (_laedt) return;  // dropped, not deferred: the launch saves once it is done
+    if (_laedt) return; // dropped, not deferred: the launch saves once it is done
     if (_speichern == nullptr) {
         _speichern = new QTimer(this);
         _speichern->setSingleShot(true);
@@ -18,6 +18,5 @@ void GasApp::speichernBald() {
 void GasApp::speichernJetzt() {
     ++_gespeichert;
     std::string fehler;
-    if (!speichern(*this, fehler))
-        status(I18n::instance().trf("status.save_failed", {fehler}));
+    if (!speichern(*this, fehler)) status(I18n::instance().trf("status.save_failed", {fehler}));
 }

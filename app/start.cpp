@@ -47,7 +47,7 @@ GasApp::~GasApp() {
 void GasApp::starten(const std::string& pfad, const std::string& plattform_locale) {
     _pfad = pfad;
     _plattform_locale = plattform_locale;
-    startwerte_setzen();  // also sets _laedt until the 0.8-second step
+    startwerte_setzen(); // also sets _laedt until the 0.8-second step
     LadeUmgebung umgebung;
     umgebung.heute = heute;
     umgebung.plattform_locale = plattform_locale;
@@ -81,7 +81,7 @@ void GasApp::signaleEinrichten() {
         char byte;
         while (read(g_rohr[0], &byte, 1) > 0) {
         }
-        QApplication::quit();  // the same path as the Quit command
+        QApplication::quit(); // the same path as the Quit command
     });
     struct sigaction sa {};
     sa.sa_handler = signal_erhalten;
@@ -92,7 +92,7 @@ void GasApp::signaleEinrichten() {
 }
 
 void GasApp::beenden() {
-    if (_beendet) return;  // every way out saves exactly once
+    if (_beendet) return; // every way out saves exactly once
     _beendet = true;
     geometrieMerken();
     if (_speichern != nullptr) _speichern->stop();

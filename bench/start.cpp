@@ -37,7 +37,8 @@ int main(int argc, char** argv) {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     QApplication qapp(argc, argv);
     QTemporaryDir ordner;
-    const std::string leer = ordner.filePath(QStringLiteral("leer/einstellungen.ini")).toStdString();
+    const std::string leer =
+        ordner.filePath(QStringLiteral("leer/einstellungen.ini")).toStdString();
 
     Daten d;
     d._pfad = ordner.filePath(QStringLiteral("voll/einstellungen.ini")).toStdString();
@@ -61,7 +62,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "cannot write the test file: %s\n", fehler.c_str());
         return 1;
     }
-    median_ms(leer, 1);  // warm up fonts and styles
+    median_ms(leer, 1); // warm up fonts and styles
     const double ohne = median_ms(leer, 9);
     const double mit = median_ms(d._pfad, 9);
     std::printf("start-up to the shown window, median of 9: no settings file %.1f ms (limit 150), "

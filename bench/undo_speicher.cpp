@@ -10,7 +10,7 @@ namespace {
 
 std::size_t belegt() {
     const auto info = mallinfo2();
-    return info.uordblks + info.hblkhd;  // large blocks come from mmap
+    return info.uordblks + info.hblkhd; // large blocks come from mmap
 }
 
 } // namespace
@@ -34,7 +34,7 @@ int main() {
     m.neue_basis();
     const std::size_t live = belegt();
     for (int i = 0; i < 200; ++i) {
-        jetzt += 2;  // each keystroke its own step
+        jetzt += 2; // each keystroke its own step
         m._neu_stand = std::to_string(1000 + i);
         m.geaendert("stand.neu", true);
     }

@@ -15,9 +15,9 @@ TEST(Eingabe, ABurstOfKeystrokesIsOneUndoStep) {
     TestFenster f;
     GasApp& a = f.app;
     f.tippe(a._eNeuStand, QStringLiteral("1234,5"));
-    EXPECT_EQ(a._neu_stand, "1234,5");  // kept exactly as typed
+    EXPECT_EQ(a._neu_stand, "1234,5"); // kept exactly as typed
     EXPECT_EQ(a._undo.size(), 1u);
-    f.jetzt += 2;  // a pause starts a new step
+    f.jetzt += 2; // a pause starts a new step
     QTest::keyClicks(a._eNeuStand, QStringLiteral("6"));
     EXPECT_EQ(a._undo.size(), 2u);
     a.appUndo();
@@ -33,9 +33,8 @@ TEST(Eingabe, TheMonthlyPaymentIsStoredOnlyWhenValid) {
         bool gueltig;
         double abschlag;
     } faelle[] = {
-        {"", true, 0},        {"   ", true, 0},        {"45.5", true, 45.5},
-        {"100000", true, 1e5}, {"100000.01", false, 0}, {"-1", false, 0},
-        {"abc", false, 0},    {"-0", true, 0},
+        {"", true, 0},           {"   ", true, 0}, {"45.5", true, 45.5}, {"100000", true, 1e5},
+        {"100000.01", false, 0}, {"-1", false, 0}, {"abc", false, 0},    {"-0", true, 0},
     };
     TestFenster f;
     GasApp& a = f.app;
@@ -58,7 +57,7 @@ TEST(Eingabe, NamesAreCutToWholeCharactersWithinTheByteLimit) {
     a._eAnbieter->setText(QString(130, QLatin1Char('a')));
     a.textGeaendert(a._eAnbieter);
     EXPECT_EQ(a._anbieter, std::string(120, 'a'));
-    a._eAnbieter->setText(QString(70, QChar(0x00E4)));  // two bytes each
+    a._eAnbieter->setText(QString(70, QChar(0x00E4))); // two bytes each
     a.textGeaendert(a._eAnbieter);
     EXPECT_EQ(a._anbieter.size(), 120u);
     EXPECT_EQ(QString::fromStdString(a._anbieter), QString(60, QChar(0x00E4)));

@@ -29,7 +29,8 @@ struct TestFenster {
     explicit TestFenster(const std::string& sprache = "en", const std::string& waehrung = "EUR",
                          const std::string& weitere = "") {
         std::ofstream(pfad()) << "[allgemein]\nsprache=" << sprache << "\nwaehrung=" << waehrung
-                              << "\n" << weitere;
+                              << "\n"
+                              << weitere;
         app.heute = [] { return kHeute; };
         app.starten(pfad(), "en_GB");
     }
@@ -39,7 +40,9 @@ struct TestFenster {
         g_waehrung = "EUR";
     }
 
-    std::string pfad() const { return ordner.filePath(QStringLiteral("einstellungen.ini")).toStdString(); }
+    std::string pfad() const {
+        return ordner.filePath(QStringLiteral("einstellungen.ini")).toStdString();
+    }
 
     std::string datei() const {
         std::ifstream ein(pfad());

@@ -10,10 +10,12 @@
 
 namespace {
 
-QString text(const QLabel* l) { return l->text(); }
+QString text(const QLabel* l) {
+    return l->text();
+}
 
 TEST(Kostenkarte, PricesAYearWithGrossPricesAndAMonthlyStandingCharge) {
-    TestFenster f("en", "EUR", TestFenster::kStarttarif);  // 13.9 ct incl. VAT, 8.78 a month
+    TestFenster f("en", "EUR", TestFenster::kStarttarif); // 13.9 ct incl. VAT, 8.78 a month
     GasApp& a = f.app;
     a._alt_tag = gas::tag_aus(2023, 1, 1);
     a._neu_tag = a._alt_tag + 365;
@@ -25,8 +27,7 @@ TEST(Kostenkarte, PricesAYearWithGrossPricesAndAMonthlyStandingCharge) {
     EXPECT_EQ(text(a._rGp), QStringLiteral("€88.54"));
     EXPECT_EQ(text(a._rNetto), QStringLiteral("€1,386.61"));
     EXPECT_EQ(text(a._rUst), QStringLiteral("€263.46"));
-    EXPECT_EQ(text(a._lBetragSub),
-              QStringLiteral("incl. VAT, 01/01/2023 – 01/01/2024 (365 days)"));
+    EXPECT_EQ(text(a._lBetragSub), QStringLiteral("incl. VAT, 01/01/2023 – 01/01/2024 (365 days)"));
     EXPECT_EQ(text(a._rPreis), QStringLiteral("13.90 ct/kWh incl. VAT  ·  1 m³ = 11.1134 kWh"));
     EXPECT_TRUE(a._rechnung_gueltig);
     EXPECT_TRUE(a._bHinzu->isEnabled());
@@ -58,31 +59,31 @@ TEST(Kostenkarte, HintsMarksAndEnabledStatesFollowTheInputs) {
         const char* alt;
         const char* neu;
         int alt_tag, neu_tag;
-        const char* sub;  // start of the sub-line
+        const char* sub; // start of the sub-line
         bool alt_markiert, neu_markiert, hinzu, weiter;
-        const char* grund;  // standing charge row
+        const char* grund; // standing charge row
     } faelle[] = {
-        {"both empty", "", "", tag1, tag2, "Enter the previous meter reading", false, false,
+        {"both empty", "", "", tag1, tag2, "Enter the previous meter reading", false, false, false,
+         false, "—"},
+        {"only the previous", "5", "", tag1, tag2, "Enter the current meter reading", false, false,
          false, false, "—"},
-        {"only the previous", "5", "", tag1, tag2, "Enter the current meter reading", false,
-         false, false, false, "—"},
-        {"previous unreadable", "abc", "10", tag1, tag2, "Enter the previous meter reading",
-         true, false, false, true, "—"},
-        {"the largest reading", "0", "99999999", tag1, tag2, "incl. VAT, 01/01/2024", false,
-         false, true, true, nullptr},
+        {"previous unreadable", "abc", "10", tag1, tag2, "Enter the previous meter reading", true,
+         false, false, true, "—"},
+        {"the largest reading", "0", "99999999", tag1, tag2, "incl. VAT, 01/01/2024", false, false,
+         true, true, nullptr},
         {"a reading too large", "0", "100000000", tag1, tag2, "Enter the current meter reading",
          false, true, false, false, "—"},
         {"a negative reading", "-1", "5", tag1, tag2, "Enter the previous meter reading", true,
          false, false, true, "—"},
-        {"no current date", "1", "5", tag1, 0,
-         "incl. VAT, without standing charge — date missing", false, false, false, false, "—"},
+        {"no current date", "1", "5", tag1, 0, "incl. VAT, without standing charge — date missing",
+         false, false, false, false, "—"},
         {"dates reversed", "1", "5", tag2, tag1,
          "incl. VAT, without standing charge — current date before", false, false, false, true,
          "—"},
         {"the same date", "1", "5", tag1, tag1, "incl. VAT, 01/01/2024 – 01/01/2024 (0 days)",
          false, false, false, true, "€0.00"},
-        {"the meter went back", "10", "5", tag1, tag2, "incl. VAT, 01/01/2024", false, false,
-         false, true, nullptr},
+        {"the meter went back", "10", "5", tag1, tag2, "incl. VAT, 01/01/2024", false, false, false,
+         true, nullptr},
     };
     TestFenster f;
     GasApp& a = f.app;
@@ -98,7 +99,9 @@ TEST(Kostenkarte, HintsMarksAndEnabledStatesFollowTheInputs) {
         EXPECT_EQ(ist_markiert(a._eNeuStand), c.neu_markiert);
         EXPECT_EQ(a._bHinzu->isEnabled(), c.hinzu);
         EXPECT_EQ(a._bWeiter->isEnabled(), c.weiter);
-        if (c.grund != nullptr) EXPECT_EQ(text(a._rGp), QString::fromUtf8(c.grund));
+        if (c.grund != nullptr) {
+            EXPECT_EQ(text(a._rGp), QString::fromUtf8(c.grund));
+        }
     }
     // The meter going back is priced as computed and explained on a second line.
     EXPECT_TRUE(text(a._lBetragSub)
@@ -124,7 +127,8 @@ TEST(Kostenkarte, HeaderNamesSupplierAndTariff) {
 
 TEST(Kostenkarte, ACurrencyWithoutMinorUnitShowsTheRateInMainUnits) {
     TestFenster f("en", "SEK", TestFenster::kStarttarif);
-    EXPECT_EQ(text(f.app._rPreis), QStringLiteral("0.1390 kr/kWh incl. VAT  ·  1 m³ = 11.1134 kWh"));
+    EXPECT_EQ(text(f.app._rPreis),
+              QStringLiteral("0.1390 kr/kWh incl. VAT  ·  1 m³ = 11.1134 kWh"));
 }
 
 } // namespace

@@ -10,7 +10,7 @@ struct Uhrzeit {
 };
 
 class ModellTest : public ::testing::Test {
-protected:
+  protected:
     Uhrzeit zeit;
     Modell m{[this] { return zeit.jetzt; }};
     int neu_gebaut = 0;
@@ -103,7 +103,7 @@ TEST_F(ModellTest, AtMostTwoHundredStepsAreKept) {
 TEST_F(ModellTest, UndoAndRedoReturnExactlyToTheSameState) {
     m._verlauf = Verlauf({periode(10, 40)});
     m.neue_basis();
-    tippe_alt("12a", 0);  // not a number: restored as typed
+    tippe_alt("12a", 0); // not a number: restored as typed
     m._verlauf.aendern().insert(m._verlauf.aendern().begin(), periode(41, 70));
     m.geaendert("hinzu", false);
     const Stand nachher = m.erfassen();
@@ -126,7 +126,7 @@ TEST_F(ModellTest, ARecordedChangeAfterUndoClearsRedoEvenInTheSameField) {
     tippe_alt("12", 2);
     m.appUndo();
     ASSERT_TRUE(m.redo_moeglich());
-    tippe_alt("19", 0.1);  // within the window, yet a new step
+    tippe_alt("19", 0.1); // within the window, yet a new step
     EXPECT_FALSE(m.redo_moeglich());
     EXPECT_EQ(m._undo.size(), 2u);
     m.appUndo();

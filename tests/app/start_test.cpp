@@ -19,7 +19,8 @@ namespace {
 
 TEST(Start, AFirstStartShowsTheLaunchValuesAndSavesShortlyAfter) {
     QTemporaryDir ordner;
-    const std::string pfad = ordner.filePath(QStringLiteral("neu/Ventrolo/einstellungen.ini")).toStdString();
+    const std::string pfad =
+        ordner.filePath(QStringLiteral("neu/Ventrolo/einstellungen.ini")).toStdString();
     GasApp a;
     a.heute = [] { return TestFenster::kHeute; };
     a.starten(pfad, "en_GB");
@@ -43,7 +44,7 @@ TEST(Start, AFirstStartShowsTheLaunchValuesAndSavesShortlyAfter) {
 TEST(Start, ADamagedFileIsReportedAsSoonAsTheWindowShows) {
     QTemporaryDir ordner;
     const std::string pfad = ordner.filePath(QStringLiteral("einstellungen.ini")).toStdString();
-    std::ofstream(pfad) << "sprache=de\n";  // a key before any section
+    std::ofstream(pfad) << "sprache=de\n"; // a key before any section
     GasApp a;
     a.starten(pfad, "en_GB");
     EXPECT_TRUE(a._lStatus->text().startsWith(
@@ -63,7 +64,7 @@ TEST(Start, SaveRequestsInABurstGiveOneWriteAndQuittingWritesOnce) {
     QTRY_COMPARE_WITH_TIMEOUT(a._gespeichert, vorher + 1, 2000);
 
     a._laedt = true;
-    a.speichernBald();  // dropped while loading, not deferred
+    a.speichernBald(); // dropped while loading, not deferred
     EXPECT_FALSE(a._speichern->isActive());
     a._laedt = false;
 
@@ -139,8 +140,12 @@ void mit_signal_beenden(int signal) {
     EXPECT_NE(inhalt.find("sprache=de"), std::string::npos) << inhalt;
 }
 
-TEST(Start, SigtermEndsTheProgramNormallyAndSaves) { mit_signal_beenden(SIGTERM); }
-TEST(Start, SigintEndsTheProgramNormallyAndSaves) { mit_signal_beenden(SIGINT); }
+TEST(Start, SigtermEndsTheProgramNormallyAndSaves) {
+    mit_signal_beenden(SIGTERM);
+}
+TEST(Start, SigintEndsTheProgramNormallyAndSaves) {
+    mit_signal_beenden(SIGINT);
+}
 #endif
 
 } // namespace

@@ -9,7 +9,7 @@
 namespace {
 
 class LocaleUmgebung : public ::testing::Environment {
-public:
+  public:
     void SetUp() override {
         const char* name = std::getenv("VENTROLO_TEST_LOCALE");
         if (name == nullptr || *name == '\0') return;
