@@ -9,30 +9,78 @@ bool blank(char c) {
 
 } // namespace
 
-const std::string* Ini::roh(const std::string& abschnitt, const std::string& schluessel) const {
-    const auto a = abschnitte_.find(abschnitt);
-    if (a == abschnitte_.end()) return nullptr;
-    const Index& idx = index_.find(abschnitt)->second;
-    const auto k = idx.find(schluessel);
-    if (k == idx.end()) return nullptr;
-    return &a->second[k->second].second;
+namespace {
+
+constexpr std::size_t kFehlt = static_cast<std::size_t>(-1);
+
+// FNV-1a: keys are a few bytes long, where it beats the general-purpose string hash.
+std::size_t streuwert(std::string_view s) {
+    std::uint64_t h = 14695981039346656037ull;
+    for (const char c : s) h = (h ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+    return static_cast<std::size_t>(h ^ (h >> 29));
 }
 
-Ini::Ziel Ini::anlegen(const std::string& name) {
-    auto a = abschnitte_.find(name);
-    if (a == abschnitte_.end()) {
-        a = abschnitte_.emplace(name, Eintraege{}).first;
+} // namespace
+
+Ini::Ini(const Ini& o)
+    : reihenfolge_(o.reihenfolge_), abschnitte_(o.abschnitte_), index_(o.index_) {
+    for (auto& [name, idx] : index_) idx.eintraege = &abschnitte_.find(name)->second;
+}
+
+Ini& Ini::operator=(const Ini& o) {
+    if (this != &o) *this = Ini(o);
+    return *this;
+}
+
+std::size_t Ini::finden(const Index& idx, std::string_view schluessel, std::size_t h) {
+    const std::size_t n = idx.plaetze.size();
+    if (n == 0) return kFehlt;
+    const Eintraege& e = *idx.eintraege;
+    for (std::size_t i = h & (n - 1);; i = (i + 1) & (n - 1)) {
+        const std::uint32_t p = idx.plaetze[i];
+        if (p == 0) return kFehlt;
+        if (e[p - 1].first == schluessel) return p - 1;
+    }
+}
+
+const std::string* Ini::roh(const std::string& abschnitt, const std::string& schluessel) const {
+    const auto a = index_.find(abschnitt);
+    if (a == index_.end()) return nullptr;
+    const std::size_t pos = finden(a->second, schluessel, streuwert(schluessel));
+    return pos == kFehlt ? nullptr : &(*a->second.eintraege)[pos].second;
+}
+
+Ini::Index& Ini::anlegen(const std::string& name) {
+    const auto [i, neu] = index_.try_emplace(name);
+    if (neu) {
+        i->second.eintraege = &abschnitte_.emplace(name, Eintraege{}).first->second;
         reihenfolge_.push_back(name);
     }
-    return {&a->second, &index_[name]};
+    return i->second;
 }
 
-void Ini::eintragen(Ziel z, std::string schluessel, std::string roh_wert) {
-    const auto [k, neu] = z.index->try_emplace(schluessel, z.eintraege->size());
-    if (neu)
-        z.eintraege->emplace_back(std::move(schluessel), std::move(roh_wert));
-    else
-        (*z.eintraege)[k->second].second = std::move(roh_wert);
+void Ini::eintragen(Index& idx, std::string schluessel, std::string roh_wert) {
+    Eintraege& e = *idx.eintraege;
+    std::vector<std::uint32_t>& plaetze = idx.plaetze;
+    const std::size_t h = streuwert(schluessel);
+    const std::size_t pos = finden(idx, schluessel, h);
+    if (pos != kFehlt) {
+        e[pos].second = std::move(roh_wert);
+        return;
+    }
+    e.emplace_back(std::move(schluessel), std::move(roh_wert));
+    // At most half full, so probes stay short; growing re-enters every key.
+    if (2 * e.size() > plaetze.size()) {
+        plaetze.assign(plaetze.empty() ? 16 : 2 * plaetze.size(), 0);
+        for (std::size_t k = 0; k + 1 < e.size(); ++k) {
+            std::size_t i = streuwert(e[k].first) & (plaetze.size() - 1);
+            while (plaetze[i] != 0) i = (i + 1) & (plaetze.size() - 1);
+            plaetze[i] = static_cast<std::uint32_t>(k + 1);
+        }
+    }
+    std::size_t i = h & (plaetze.size() - 1);
+    while (plaetze[i] != 0) i = (i + 1) & (plaetze.size() - 1);
+    plaetze[i] = static_cast<std::uint32_t>(e.size());
 }
 
 void Ini::setze_roh(const std::string& abschnitt, const std::string& schluessel,
@@ -47,7 +95,7 @@ void Ini::setze(const std::string& abschnitt, const std::string& schluessel,
 
 bool ini_lesen(std::string_view text, Ini& ini) {
     Ini doc;
-    Ini::Ziel aktuell{nullptr, nullptr};
+    Ini::Index* aktuell = nullptr;
     bool ohne_namen = false; // after a header "[]", which may hold no keys
     std::size_t pos = 0;
     while (pos < text.size()) {
@@ -65,19 +113,18 @@ bool ini_lesen(std::string_view text, Ini& ini) {
             const std::size_t zu = zeile.find(']', i + 1);
             if (zu == std::string_view::npos) return false;
             const std::string name(zeile.substr(i + 1, zu - i - 1));
-            aktuell = doc.anlegen(name);
+            aktuell = &doc.anlegen(name);
             ohne_namen = name.empty();
             continue;
         }
 
         const std::size_t gleich = zeile.find('=', i);
-        if (gleich == std::string_view::npos || aktuell.eintraege == nullptr || ohne_namen)
-            return false;
+        if (gleich == std::string_view::npos || aktuell == nullptr || ohne_namen) return false;
         std::size_t schluessel_ende = gleich;
         while (schluessel_ende > i && blank(zeile[schluessel_ende - 1])) --schluessel_ende;
         std::size_t wert_anfang = gleich + 1;
         while (wert_anfang < zeile.size() && blank(zeile[wert_anfang])) ++wert_anfang;
-        Ini::eintragen(aktuell, std::string(zeile.substr(i, schluessel_ende - i)),
+        Ini::eintragen(*aktuell, std::string(zeile.substr(i, schluessel_ende - i)),
                        std::string(zeile.substr(wert_anfang)));
     }
     ini = std::move(doc);
@@ -85,7 +132,13 @@ bool ini_lesen(std::string_view text, Ini& ini) {
 }
 
 std::string ini_text(const Ini& ini) {
+    std::size_t laenge = 0;
+    for (const auto& [name, eintraege] : ini.abschnitte()) {
+        laenge += name.size() + 4;
+        for (const auto& [k, w] : eintraege) laenge += k.size() + w.size() + 3;
+    }
     std::string text;
+    text.reserve(laenge);
     for (const std::string& name : ini.reihenfolge()) {
         if (!text.empty()) text += '\n';
         text += '[';
@@ -107,43 +160,43 @@ std::string ini_text(const Ini& ini) {
 
 std::string escapen(std::string_view wert) {
     std::string aus;
-    aus.reserve(wert.size());
-    for (std::size_t i = 0; i < wert.size(); ++i) {
-        const char c = wert[i];
-        switch (c) {
-        case '\t':
-            aus += "\\t";
-            break;
-        case '\n':
-            aus += "\\n";
-            break;
-        case '\r':
-            aus += "\\r";
-            break;
-        case '\\':
-            aus += "\\\\";
-            break;
-        // Only a leading space needs protection: the reader strips blanks before a value.
-        case ' ':
-            aus += i == 0 ? "\\s" : " ";
-            break;
-        default:
-            aus += c;
-        }
+    aus.reserve(wert.size() + 2);
+    std::size_t i = 0;
+    // Only a leading space needs protection: the reader strips blanks before a value.
+    if (!wert.empty() && wert[0] == ' ') {
+        aus += "\\s";
+        i = 1;
     }
+    std::size_t stueck = i;
+    for (; i < wert.size(); ++i) {
+        const char c = wert[i];
+        const char* ersatz = c == '\t'   ? "\\t"
+                             : c == '\n' ? "\\n"
+                             : c == '\r' ? "\\r"
+                             : c == '\\' ? "\\\\"
+                                         : nullptr;
+        if (ersatz == nullptr) continue;
+        aus.append(wert.substr(stueck, i - stueck));
+        aus += ersatz;
+        stueck = i + 1;
+    }
+    aus.append(wert.substr(stueck));
     return aus;
 }
 
 std::string unescapen(std::string_view roh) {
     std::string aus;
     aus.reserve(roh.size());
-    for (std::size_t i = 0; i < roh.size(); ++i) {
-        const char c = roh[i];
-        if (c != '\\' || i + 1 == roh.size()) {
-            aus += c;
-            continue;
+    std::size_t i = 0;
+    while (i < roh.size()) {
+        const std::size_t j = roh.find('\\', i);
+        aus.append(roh.substr(i, j == std::string_view::npos ? j : j - i));
+        if (j == std::string_view::npos) break;
+        if (j + 1 == roh.size()) {
+            aus += '\\';
+            break;
         }
-        switch (roh[i + 1]) {
+        switch (roh[j + 1]) {
         case 't':
             aus += '\t';
             break;
@@ -160,10 +213,9 @@ std::string unescapen(std::string_view roh) {
             aus += '\\';
             break;
         default:
-            aus += c;
-            aus += roh[i + 1];
+            aus.append(roh.substr(j, 2));
         }
-        ++i;
+        i = j + 2;
     }
     return aus;
 }

@@ -2,16 +2,22 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <map>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
 class Ini {
   public:
     using Eintraege = std::vector<std::pair<std::string, std::string>>;
+
+    Ini() = default;
+    Ini(const Ini& o);
+    Ini& operator=(const Ini& o);
+    Ini(Ini&&) noexcept = default;
+    Ini& operator=(Ini&&) noexcept = default;
 
     // Section names in the order each was first created; the written order.
     const std::vector<std::string>& reihenfolge() const { return reihenfolge_; }
@@ -32,20 +38,23 @@ class Ini {
     }
 
   private:
-    using Index = std::unordered_map<std::string, std::size_t>;
-    struct Ziel {
-        Eintraege* eintraege;
-        Index* index;
+    // Key → position for one section, open addressing over the positions (+1; 0 is free): the
+    // history section holds up to ~15,000 keys, and a scan per lookup would make loading
+    // quadratic. The keys themselves stay only in the entries.
+    // It also points to its section's entries (map nodes do not move), so a lookup needs one
+    // search by section name, not two.
+    struct Index {
+        Eintraege* eintraege = nullptr;
+        std::vector<std::uint32_t> plaetze;
     };
     // The section of that name, created empty (and appended to the order) when missing.
-    Ziel anlegen(const std::string& name);
-    static void eintragen(Ziel z, std::string schluessel, std::string roh_wert);
+    Index& anlegen(const std::string& name);
+    static std::size_t finden(const Index& idx, std::string_view schluessel, std::size_t h);
+    static void eintragen(Index& idx, std::string schluessel, std::string roh_wert);
     friend bool ini_lesen(std::string_view text, Ini& ini);
 
     std::vector<std::string> reihenfolge_;
     std::map<std::string, Eintraege> abschnitte_;
-    // Key → position per section: the history section holds up to ~15,000 keys, and a scan per
-    // lookup would make loading quadratic.
     std::map<std::string, Index> index_;
 };
 

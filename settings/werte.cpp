@@ -1,18 +1,18 @@
 // Typed readers of the settings document and the file's number form.
 #include "settings/werte.h"
 
-#include <cerrno>
+#include <algorithm>
 #include <charconv>
-#include <climits>
 #include <cmath>
 #include <cstdint>
-#include <cstdlib>
 #include <locale.h>
 #include <memory>
 
 #include <unicode/brkiter.h>
 #include <unicode/locid.h>
 #include <unicode/unistr.h>
+
+#include "core/kalender.h"
 
 namespace {
 
@@ -88,6 +88,11 @@ std::string kuerzen(const std::string& s, int limit) {
 std::string text_wert(const Ini& ini, const char* abschnitt, const char* schluessel, int limit) {
     const std::string* roh = ini.roh(abschnitt, schluessel);
     if (roh == nullptr) return {};
+    // Most values are short printable ASCII without escapes: then nothing changes.
+    if (roh->size() <= static_cast<std::size_t>(limit) &&
+        std::all_of(roh->begin(), roh->end(),
+                    [](char c) { return c >= 0x20 && c < 0x7F && c != '\\'; }))
+        return *roh;
     std::string text = unescapen(*roh);
     std::size_t einheiten = 0;
     if (!utf8_gueltig(text, einheiten)) return {};
@@ -99,12 +104,23 @@ std::string text_wert(const Ini& ini, const char* abschnitt, const char* schlues
     return text;
 }
 
-bool lesezahl(const std::string& text, double& wert) {
+bool lesezahl(std::string_view text, double& wert) {
     if (text.empty() || text.size() > 40) return false;
-    // strtod stops at a NUL byte, which the end check below then rejects.
-    char* ende = nullptr;
-    const double x = strtod_l(text.c_str(), &ende, c_locale());
-    if (ende != text.c_str() + text.size() || !std::isfinite(x)) return false;
+    const char* const ende = text.data() + text.size();
+    // Both round correctly, so where from_chars takes the whole text strtod gives the same
+    // value; strtod decides the rest (blanks, '+', hexadecimal, out-of-range values).
+    double x = 0;
+    const auto r = std::from_chars(text.data(), ende, x);
+    if (r.ec != std::errc() || r.ptr != ende) {
+        char puffer[41];
+        text.copy(puffer, text.size());
+        puffer[text.size()] = '\0';
+        char* gelesen = nullptr;
+        x = strtod_l(puffer, &gelesen, c_locale());
+        // strtod stops at a NUL byte, which this check then rejects.
+        if (gelesen != puffer + text.size()) return false;
+    }
+    if (!std::isfinite(x)) return false;
     wert = x;
     return true;
 }
@@ -135,8 +151,75 @@ int ganzzahl_wert(const Ini& ini, const char* abschnitt, const char* schluessel,
 }
 
 std::string zahl_ini(double x) {
-    // to_chars with a precision is defined as printf with that precision in the C locale.
     char puffer[64];
+    // Most stored numbers have at most four decimals. When x·10^k rounds to an integer m below
+    // 1e10, x lies within a few units of 1e-16 of m/10^k, a point of the ten-digit grid, so
+    // %.10g prints exactly m/10^k (in fixed form, as 1e-4 <= |x| < 1e10).
+    if (x == 0) return std::signbit(x) ? "-0" : "0";
+    constexpr double kPotenz[] = {1, 10, 100, 1000, 10000};
+    for (int k = 0; k < 5; ++k) {
+        const double m = x * kPotenz[k];
+        if (!(std::fabs(m) < 1e10) || m != std::nearbyint(m)) continue;
+        const auto ganz = static_cast<long long>(std::fabs(m));
+        char ziffern[24];
+        const auto r = std::to_chars(ziffern, ziffern + sizeof ziffern, ganz);
+        std::string_view z(ziffern, static_cast<std::size_t>(r.ptr - ziffern));
+        std::string aus = x < 0 ? "-" : "";
+        const auto nach = static_cast<std::size_t>(k);
+        if (z.size() <= nach) {
+            aus += "0.";
+            aus.append(nach - z.size(), '0');
+            aus += z;
+        } else {
+            aus += z.substr(0, z.size() - nach);
+            if (nach > 0) {
+                aus += '.';
+                aus += z.substr(z.size() - nach);
+            }
+        }
+        if (nach > 0) {
+            while (aus.back() == '0') aus.pop_back();
+            if (aus.back() == '.') aus.pop_back();
+        }
+        return aus;
+    }
+    // The shortest text that reads back as x has the digits of %.10g when it has at most ten
+    // and x is normal (its rounding error then lies far below the tenth digit); it is then
+    // the %.10g text itself when it also chose the same layout (fixed for 1e-4 <= |x| < 1e10,
+    // with an exponent of at least two digits otherwise).
+    if (std::isnormal(x)) {
+        const auto r = std::to_chars(puffer, puffer + sizeof puffer, x);
+        const std::string_view s(puffer, static_cast<std::size_t>(r.ptr - puffer));
+        const std::size_t e = s.find('e');
+        int ziffern = 0;
+        bool fuehrend = true;
+        for (const char c : s.substr(0, e)) {
+            if (c < '0' || c > '9') continue;
+            if (c != '0') fuehrend = false;
+            if (!fuehrend) ++ziffern;
+        }
+        const double betrag = std::fabs(x);
+        const bool fest = betrag >= 1e-4 && betrag < 1e10;
+        if (ziffern <= 10 && fest == (e == std::string_view::npos)) return std::string(s);
+    }
+    // to_chars with a precision is defined as printf with that precision in the C locale.
     const auto r = std::to_chars(puffer, puffer + sizeof puffer, x, std::chars_format::general, 10);
     return std::string(puffer, r.ptr);
+}
+
+std::string iso_datum(int tag) {
+    int jahr = 0, monat = 0, tag_im_monat = 0;
+    gas::datum_aus(tag, jahr, monat, tag_im_monat);
+    if (jahr < 0 || jahr > 9999) return gas::datum_iso(tag);
+    char t[10] = {static_cast<char>('0' + jahr / 1000),
+                  static_cast<char>('0' + jahr / 100 % 10),
+                  static_cast<char>('0' + jahr / 10 % 10),
+                  static_cast<char>('0' + jahr % 10),
+                  '-',
+                  static_cast<char>('0' + monat / 10),
+                  static_cast<char>('0' + monat % 10),
+                  '-',
+                  static_cast<char>('0' + tag_im_monat / 10),
+                  static_cast<char>('0' + tag_im_monat % 10)};
+    return std::string(t, sizeof t);
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "settings/daten.h"
 #include "settings/ini.h"
@@ -22,7 +23,10 @@ int ganzzahl_wert(const Ini& ini, const char* abschnitt, const char* schluessel,
 
 // A number as strtod reads it in the C locale (leading white space, sign, hexadecimal
 // forms), 1 to 40 bytes, all of the text used, finite. wert is written only on success.
-bool lesezahl(const std::string& text, double& wert);
+bool lesezahl(std::string_view text, double& wert);
 
 // printf "%.10g" in the C locale, whatever the process locale.
 std::string zahl_ini(double x);
+
+// gas::datum_iso without the printf machinery, which dominates saving a long history.
+std::string iso_datum(int tag);

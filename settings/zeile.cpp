@@ -11,14 +11,14 @@ namespace {
 
 constexpr std::size_t kMaxFelder = 18; // 17 cuts; the rest is one more field
 
-bool zahl_in(const std::string& text, double min, double max, double& wert) {
+bool zahl_in(std::string_view text, double min, double max, double& wert) {
     double x = 0;
     if (!lesezahl(text, x) || x < min || x > max) return false;
     wert = x;
     return true;
 }
 
-bool betrag(const std::string& text, double& wert) {
+bool betrag(std::string_view text, double& wert) {
     double x = 0;
     if (!lesezahl(text, x) || std::fabs(x) > 1e9) return false;
     wert = x;
@@ -28,20 +28,21 @@ bool betrag(const std::string& text, double& wert) {
 } // namespace
 
 bool zeile_lesen(const std::string& zeile, Eintrag& e) {
-    std::string f[kMaxFelder];
+    const std::string_view z = zeile;
+    std::string_view f[kMaxFelder];
     std::size_t n = 0;
     std::size_t pos = 0;
     while (true) {
-        const std::size_t semi = n + 1 < kMaxFelder ? zeile.find(';', pos) : std::string::npos;
-        f[n++] = zeile.substr(pos, semi == std::string::npos ? std::string::npos : semi - pos);
-        if (semi == std::string::npos) break;
+        const std::size_t semi = n + 1 < kMaxFelder ? z.find(';', pos) : std::string_view::npos;
+        f[n++] = z.substr(pos, semi == std::string_view::npos ? semi : semi - pos);
+        if (semi == std::string_view::npos) break;
         pos = semi + 1;
     }
     if (n != 7 && (n < 15 || n > 17)) return false;
 
     Eintrag r;
-    if (!gas::datum_lesen(f[0], r.von)) return false;
-    if (!gas::datum_lesen(f[1], r.bis) || r.bis < r.von) return false;
+    if (!gas::datum_lesen(std::string(f[0]), r.von)) return false;
+    if (!gas::datum_lesen(std::string(f[1]), r.bis) || r.bis < r.von) return false;
     if (!zahl_in(f[2], 0, 99999999, r.stand_von)) return false;
     if (!zahl_in(f[3], 0, 99999999, r.stand_bis)) return false;
     if (!betrag(f[4], r.kwh) || !betrag(f[5], r.netto) || !betrag(f[6], r.brutto)) return false;
@@ -66,12 +67,14 @@ bool zeile_lesen(const std::string& zeile, Eintrag& e) {
 }
 
 std::string zeile_schreiben(const Eintrag& e) {
-    std::string z = gas::datum_iso(e.von);
+    std::string z;
+    z.reserve(160);
+    z += iso_datum(e.von);
     const auto feld = [&z](std::string_view s) {
         z += ';';
         z += s;
     };
-    feld(gas::datum_iso(e.bis));
+    feld(iso_datum(e.bis));
     for (double x : {e.stand_von, e.stand_bis, e.kwh, e.netto, e.brutto}) feld(zahl_ini(x));
     if (!e.mit_tarif) return z;
     const gas::Tarif& t = e.tarif;

@@ -138,10 +138,20 @@ TEST(Dokument, VieleSchluesselBleibenAuffindbar) {
         ASSERT_NE(w, nullptr);
         ASSERT_EQ(*w, std::to_string(i * 10 + 1));
     }
+    // Copies and moves are independent documents.
     Ini kopie = ini;
     kopie.setze_roh("verlauf", "z7", "neu");
     EXPECT_EQ(*kopie.roh("verlauf", "z7"), "neu");
     EXPECT_EQ(*ini.roh("verlauf", "z7"), "71");
+    Ini zuweisung;
+    zuweisung.setze_roh("anders", "k", "v");
+    zuweisung = kopie;
+    kopie.setze_roh("verlauf", "z7", "wieder");
+    EXPECT_EQ(*zuweisung.roh("verlauf", "z7"), "neu");
+    EXPECT_EQ(zuweisung.roh("anders", "k"), nullptr);
+    const Ini bewegt = std::move(kopie);
+    EXPECT_EQ(*bewegt.roh("verlauf", "z7"), "wieder");
+    EXPECT_EQ(*bewegt.roh("verlauf", "z14999"), "149991");
 }
 
 TEST(Escapen, Tabelle) {

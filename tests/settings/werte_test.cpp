@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/kalender.h"
 #include "settings/werte.h"
 
 namespace {
@@ -195,17 +196,93 @@ TEST(ZahlIni, GleichPrintfG10) {
         werte.push_back(9.9999999994 * std::pow(10.0, e));
     }
     std::mt19937_64 zufall(7);
-    while (werte.size() < 20000) {
+    while (werte.size() < 60000) {
         const std::uint64_t bits = zufall();
         double x;
         std::memcpy(&x, &bits, sizeof x);
         if (std::isfinite(x)) werte.push_back(x);
         werte.push_back(static_cast<double>(zufall() % 100000000) / 100.0);
+        // Up to eleven digits at any scale, around the switch to the exponent form.
+        const auto ziffern = static_cast<double>(zufall() % 100000000000);
+        werte.push_back(ziffern * std::pow(10.0, static_cast<int>(zufall() % 40) - 25));
+        // A few decimals, as prices and readings have them, also next to the ten-digit limit.
+        const auto ganz = static_cast<double>(zufall() % 20000000000) - 1e10;
+        werte.push_back(ganz / std::pow(10.0, static_cast<int>(zufall() % 6)));
     }
     for (double x : werte) ASSERT_EQ(zahl_ini(x), printf_g10(x)) << printf_g10(x);
     EXPECT_EQ(zahl_ini(1e-7), "1e-07");
     EXPECT_EQ(zahl_ini(1e20), "1e+20");
     EXPECT_EQ(zahl_ini(0.1 + 0.2), "0.3");
+}
+
+TEST(IsoDatum, GleichDatumIso) {
+    // Every day from well before 1900 to beyond 2200, and the years that need printf's form.
+    for (int tag = gas::tag_aus(1600, 1, 1); tag <= gas::tag_aus(2400, 12, 31); ++tag)
+        ASSERT_EQ(iso_datum(tag), gas::datum_iso(tag)) << tag;
+    for (int tag : {gas::tag_aus(-1, 12, 31), gas::tag_aus(0, 1, 1), gas::tag_aus(999, 5, 6),
+                    gas::tag_aus(9999, 12, 31), gas::tag_aus(10000, 1, 1)})
+        EXPECT_EQ(iso_datum(tag), gas::datum_iso(tag)) << tag;
+}
+
+// strtod in the C locale, as the file's numbers are defined: whole text, finite, 1-40 bytes.
+bool strtod_c(const std::string& t, double& wert) {
+    static const locale_t c = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
+    if (t.empty() || t.size() > 40) return false;
+    char* ende = nullptr;
+    const double x = strtod_l(t.c_str(), &ende, c);
+    if (ende != t.c_str() + t.size() || !std::isfinite(x)) return false;
+    wert = x;
+    return true;
+}
+
+TEST(Lesezahl, WieStrtod) {
+    std::mt19937 zufall(11);
+    std::vector<std::string> texte = {"-0",
+                                      "0.",
+                                      ".0",
+                                      "-.5",
+                                      "+.5",
+                                      "1e5",
+                                      "1E+05",
+                                      " 1",
+                                      "\t1",
+                                      "0x1p3",
+                                      "0X1P-3",
+                                      "-0x10",
+                                      "infinity",
+                                      "-INF",
+                                      "NaN",
+                                      "nan(12)",
+                                      "1e-320",
+                                      "1e308",
+                                      "1e309",
+                                      "123456789012345",
+                                      "1234567890123456",
+                                      "0.1234567890123456789",
+                                      "99999999.999999999",
+                                      "00000000000000000000001",
+                                      "1..2",
+                                      "--1",
+                                      "1-",
+                                      "1 ",
+                                      "e5",
+                                      "."};
+    const std::string zeichen = "0123456789.-+eE xp";
+    for (int i = 0; i < 200000; ++i) {
+        std::string t;
+        const int n = 1 + static_cast<int>(zufall() % 20);
+        const bool ziffern_nur = zufall() % 2;
+        for (int k = 0; k < n; ++k)
+            t += ziffern_nur && k != 3 ? static_cast<char>('0' + zufall() % 10)
+                                       : zeichen[zufall() % zeichen.size()];
+        texte.push_back(t);
+    }
+    for (const std::string& t : texte) {
+        double a = 42, b = 42;
+        const bool ja = lesezahl(t, a);
+        ASSERT_EQ(ja, strtod_c(t, b)) << "[" << t << "]";
+        ASSERT_EQ(std::memcmp(&a, &b, sizeof a), 0) << "[" << t << "] " << a << " " << b;
+    }
 }
 
 TEST(Lesezahl, SchreibtNurBeiErfolg) {
