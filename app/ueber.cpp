@@ -11,6 +11,8 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 #include "app/ansicht.h"
 #include "app/fenster.h"
 #include "app/gasapp.h"
@@ -87,12 +89,16 @@ void GasApp::ueber() {
     dialog.setWindowTitle(q(t.tr("dialog.about")));
     dialog.resize(420, 400);
 
+    // As wide as its text on one line, at most 360, and as high as the text wrapped at
+    // that width: a wrapping label's own size hint guesses a width and clips the rest.
     auto infozeile = [](const std::string& text, int groesse, bool fett_, bool gedaempft) {
         QLabel* l = label(text);
+        l->setFont(fett_ ? fett(groesse) : schrift(groesse));
         l->setWordWrap(true);
         l->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-        l->setMaximumWidth(360);
-        l->setFont(fett_ ? fett(groesse) : schrift(groesse));
+        const int zeile = QFontMetrics(l->font()).horizontalAdvance(l->text()) + 2;
+        const int breite = std::min(360, zeile);
+        l->setFixedSize(breite, l->heightForWidth(breite));
         if (gedaempft) sekundaer(l);
         return l;
     };

@@ -12,6 +12,7 @@
 #include <QTimer>
 #include <QUrl>
 
+#include <algorithm>
 #include <functional>
 
 #include <gtest/gtest.h>
@@ -169,12 +170,18 @@ TEST_F(UeberTest, FontsColoursAndLinksAreThoseOfTheirRows) {
         for (int i : {1, 4}) EXPECT_EQ(labels[i]->foregroundRole(), QPalette::WindowText) << i;
         for (int i : {2, 3, 5, 6, 7, 8})
             EXPECT_NE(labels[i]->foregroundRole(), QPalette::WindowText) << "secondary " << i;
+        // Every text row wraps at 360 at most and shows all of its text.
         for (QLabel* l : labels) {
-            if (l->pixmap().isNull()) {
-                EXPECT_TRUE(l->wordWrap());
-                EXPECT_LE(l->width(), 360);
-            }
+            if (!l->pixmap().isNull()) continue;
+            SCOPED_TRACE(str(l->text()));
+            EXPECT_TRUE(l->wordWrap());
+            EXPECT_LE(l->width(), 360);
+            const int eine_zeile = QFontMetrics(l->font()).horizontalAdvance(l->text());
+            EXPECT_GE(l->width(), std::min(360, eine_zeile)) << "narrower than it needs";
+            EXPECT_GE(l->height(), l->heightForWidth(l->width())) << "lines cut off";
         }
+        EXPECT_GT(labels[8]->height(), 2 * QFontMetrics(labels[8]->font()).height())
+            << "the disclaimer wraps";
 
         const auto knoepfe = der_art<QPushButton>(d);
         ASSERT_EQ(knoepfe.size(), 3u);
