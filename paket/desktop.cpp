@@ -33,13 +33,26 @@ std::string desktop_wert(std::string_view text, bool liste) {
     for (std::size_t i = 0; i < text.size(); ++i) {
         const char c = text[i];
         switch (c) {
-        case '\\': aus += "\\\\"; break;
-        case '\n': aus += "\\n"; break;
-        case '\t': aus += "\\t"; break;
-        case '\r': aus += "\\r"; break;
-        case ';': aus += liste ? "\\;" : ";"; break;
-        case ' ': aus += i == 0 ? "\\s" : " "; break;
-        default: aus += c;
+        case '\\':
+            aus += "\\\\";
+            break;
+        case '\n':
+            aus += "\\n";
+            break;
+        case '\t':
+            aus += "\\t";
+            break;
+        case '\r':
+            aus += "\\r";
+            break;
+        case ';':
+            aus += liste ? "\\;" : ";";
+            break;
+        case ' ':
+            aus += i == 0 ? "\\s" : " ";
+            break;
+        default:
+            aus += c;
         }
     }
     return aus;
