@@ -1,6 +1,5 @@
 // The menu bar in the active language, undo and redo, and switching language and currency.
 #include <QAction>
-#include <QActionGroup>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -104,15 +103,21 @@ void bearbeitenMenue(GasApp& app, QMenu* menu) {
     }
 }
 
+// An entry of a choice list, carrying its code. A check mark, not a radio dot, marks the
+// chosen one; choosing it again unchecks a checkable entry, so the mark is set back.
+QAction* auswahl(QMenu* menu, const QString& titel, const std::string& code, bool gewaehlt) {
+    QAction* a = menu->addAction(titel);
+    a->setData(q(code));
+    a->setCheckable(true);
+    a->setChecked(gewaehlt);
+    if (gewaehlt) QObject::connect(a, &QAction::toggled, a, [a] { a->setChecked(true); });
+    return a;
+}
+
 void einstellungenMenue(GasApp& app, QMenu* menu) {
     QMenu* sprachen = untermenue(menu, menuetext("menu.language"));
-    auto* sprachgruppe = new QActionGroup(sprachen);
     auto sprache = [&](const QString& titel, const std::string& code) {
-        QAction* a = sprachen->addAction(titel);
-        a->setData(q(code));
-        a->setCheckable(true);
-        a->setChecked(code == app._sprache);
-        sprachgruppe->addAction(a);
+        QAction* a = auswahl(sprachen, titel, code, code == app._sprache);
         QObject::connect(a, &QAction::triggered, &app,
                          [&app, a] { app.spracheGewaehlt(str(a->data().toString())); });
     };
@@ -121,15 +126,10 @@ void einstellungenMenue(GasApp& app, QMenu* menu) {
     for (const Sprache& s : I18n::available()) sprache(woertlich(q(s.name)), s.code);
 
     QMenu* waehrungen = untermenue(menu, menuetext("menu.currency"));
-    auto* waehrungsgruppe = new QActionGroup(waehrungen);
     for (int i = 0; i < gas::waehrung_anzahl(); ++i) {
         const gas::Waehrung& w = gas::waehrung_nr(i);
-        QAction* a =
-            waehrungen->addAction(woertlich(q(w.code) + QStringLiteral("   ") + q(w.symbol)));
-        a->setData(q(w.code));
-        a->setCheckable(true);
-        a->setChecked(w.code == g_waehrung);
-        waehrungsgruppe->addAction(a);
+        QAction* a = auswahl(waehrungen, woertlich(q(w.code) + QStringLiteral("   ") + q(w.symbol)),
+                             w.code, w.code == g_waehrung);
         QObject::connect(a, &QAction::triggered, &app,
                          [&app, a] { app.waehrungGewaehlt(str(a->data().toString())); });
     }
