@@ -6,10 +6,8 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QToolButton>
 
 #include <algorithm>
-#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -101,14 +99,14 @@ std::string tarif_tipp(const Eintrag& e) {
     return tipp;
 }
 
-// One year section: its rows are built the first time it opens, so a long history of
-// closed years costs only its headers.
+// One year section: the header and, once opened, the rows. The rows are built the first
+// time the year opens, so a long history of closed years costs only its headers. Header
+// and rows sit straight in the list's stack; the header carries the section's insets.
 struct Abschnitt {
     QPointer<GasApp> app;
     QVBoxLayout* stapel = nullptr;
-    QToolButton* knopf = nullptr;
+    GasJahrKopf* kopf = nullptr;
     QWidget* zeilen = nullptr;
-    int jahr = 0;
     std::size_t anfang = 0; // [anfang, ende) in _verlauf
     std::size_t ende = 0;
 
@@ -121,70 +119,41 @@ struct Abschnitt {
         } else if (!offen && drin) {
             zeilen->hide();
         }
-        knopf->setChecked(offen);
-        knopf->setArrowType(offen ? Qt::DownArrow : Qt::RightArrow);
-        app->_jahr_offen[jahr] = offen;
+        kopf->setOffen(offen);
+        app->_jahr_offen[kopf->jahr()] = offen;
         if (app->_svVerlauf) app->_svVerlauf->updateGeometry(); // the rows may be wider
     }
 
     void zeilen_bauen() {
         zeilen = new QWidget;
         auto* liste = new QVBoxLayout(zeilen);
-        liste->setContentsMargins(0, 0, 0, 0);
+        liste->setContentsMargins(6, 0, 6, 0);
         liste->setSpacing(0);
         const std::size_t bis = std::min(ende, app->_verlauf.size());
         for (std::size_t i = anfang; i < bis; ++i)
             liste->addWidget(app->verlaufZeile(app->_verlauf[i], static_cast<int>(i)));
-        stapel->addWidget(zeilen);
+        stapel->insertWidget(stapel->indexOf(kopf) + 1, zeilen);
     }
 };
 
-QWidget* abschnitt_bauen(GasApp& app, int jahr, std::size_t anfang, std::size_t ende, bool offen) {
-    const I18n& i18n = I18n::instance();
+void abschnitt_bauen(GasApp& app, int jahr, std::size_t anfang, std::size_t ende, bool offen) {
     double summe = 0;
     for (std::size_t i = anfang; i < ende; ++i) summe += app._verlauf[i].brutto;
     const long n = static_cast<long>(ende - anfang);
-
-    auto* feld = new QWidget;
-    auto* stapel = new QVBoxLayout(feld);
-    stapel->setContentsMargins(6, 4, 6, 0);
-    stapel->setSpacing(2);
-
-    auto* kopf = new GasJahrKopf;
-    auto* zeile = new QHBoxLayout(kopf);
-    zeile->setContentsMargins(0, 2, 0, 2);
-    zeile->setSpacing(6);
-    auto* knopf = new QToolButton;
-    knopf->setCheckable(true);
-    knopf->setAutoRaise(true);
-    knopf->setFocusPolicy(Qt::NoFocus);
-    QLabel* jahr_label = label(std::to_string(jahr));
-    jahr_label->setFont(fett());
-    jahr_label->setObjectName(QStringLiteral("jahr"));
-    QLabel* kurz =
-        klein(i18n.trp("periods.year_head", n, {std::to_string(n), euro(gas::cent(summe))}));
-    kurz->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    kurz->setObjectName(QStringLiteral("kurz"));
-    zeile->addWidget(knopf, 0, Qt::AlignVCenter);
-    zeile->addWidget(jahr_label, 0, Qt::AlignVCenter);
-    zeile->addStretch(1);
-    zeile->addWidget(kurz, 0, Qt::AlignVCenter);
-    stapel->addWidget(kopf);
+    auto* kopf =
+        new GasJahrKopf(jahr, q(I18n::instance().trp("periods.year_head", n,
+                                                     {std::to_string(n), euro(gas::cent(summe))})));
+    app._boxVerlauf->addWidget(kopf);
 
     auto a = std::make_shared<Abschnitt>();
     a->app = &app;
-    a->stapel = stapel;
-    a->knopf = knopf;
-    a->jahr = jahr;
+    a->stapel = app._boxVerlauf;
+    a->kopf = kopf;
     a->anfang = anfang;
     a->ende = ende;
-    // A click on the strip flips the state; the button applies the state it switched to.
-    kopf->klick = [a] { a->umschalten(!a->knopf->isChecked()); };
-    aktion(knopf, [a] { a->umschalten(a->knopf->isChecked()); });
-    knopf->setChecked(offen);
-    knopf->setArrowType(offen ? Qt::DownArrow : Qt::RightArrow);
+    kopf->klick = [a] { a->umschalten(!a->kopf->offen()); };
+    kopf->setOffen(offen);
     if (offen) a->zeilen_bauen();
-    return feld;
 }
 
 } // namespace
@@ -279,7 +248,7 @@ void GasApp::verlaufAnzeigen() {
         while (ende < n && jahr_von(_verlauf[ende].bis) == jahr) ++ende;
         const auto gemerkt = _jahr_offen.find(jahr);
         const bool offen = gemerkt != _jahr_offen.end() ? gemerkt->second : jahr == offen_standard;
-        _boxVerlauf->addWidget(abschnitt_bauen(*this, jahr, anfang, ende, offen));
+        abschnitt_bauen(*this, jahr, anfang, ende, offen);
         anfang = ende;
     }
 
@@ -298,50 +267,22 @@ void GasApp::verlaufAnzeigen() {
 
 GasZeile* GasApp::verlaufZeile(const Eintrag& e, int idx) {
     const I18n& i18n = I18n::instance();
-    auto* z = new GasZeile;
+    auto* z = new GasZeile(
+        q(zeitraum_text(e.von, e.bis)), q(euro(e.brutto)),
+        q(i18n.trf("entry.detail", {zahl(e.stand_bis - e.stand_von, 3), zahl(e.kwh, 0)})),
+        q(tarif_zeile(e)));
     z->idx = idx;
     z->setGewaehlt(idx == _ausgewaehlt); // a year opened after a click shows the choice
-    auto* stapel = new QVBoxLayout(z);
-    stapel->setContentsMargins(8, 5, 8, 5);
-    stapel->setSpacing(1);
-
-    auto* oben = new QHBoxLayout;
-    oben->setSpacing(12);
-    QLabel* zeitraum = label(zeitraum_text(e.von, e.bis));
-    zeitraum->setObjectName(QStringLiteral("zeitraum"));
-    QLabel* betrag = label(euro(e.brutto));
-    betrag->setObjectName(QStringLiteral("betrag"));
-    betrag->setFont(fett());
-    betrag->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    oben->addWidget(zeitraum, 0, Qt::AlignVCenter);
-    oben->addStretch(1);
-    oben->addWidget(betrag, 0, Qt::AlignVCenter);
-
     const int tage = e.bis - e.von;
     if (_abschlag > 0 && tage >= 1) {
         const double zahlung = e.abschlag > 0 ? e.abschlag : _abschlag;
         // Always 365 days a year here, whatever the tariff counts for its standing charge.
         const double monat = e.brutto / tage * 365 / 12;
         const bool hoch = monat <= zahlung + 0.005;
-        auto* daumen = new GasDaumen(hoch);
-        const QFontMetricsF m(betrag->font());
-        const int seite = std::max(14, static_cast<int>(std::ceil(m.ascent() + m.descent())));
-        daumen->setFixedSize(seite, seite);
-        daumen->setToolTip(q(i18n.trf(hoch ? "tip.advance_ok" : "tip.advance_low",
+        z->setDaumen(hoch, q(i18n.trf(hoch ? "tip.advance_ok" : "tip.advance_low",
                                       {euro(zahlung), euro(gas::cent(monat))})));
-        oben->addWidget(daumen, 0, Qt::AlignVCenter);
     }
-    stapel->addLayout(oben);
-
-    QLabel* detail =
-        klein(i18n.trf("entry.detail", {zahl(e.stand_bis - e.stand_von, 3), zahl(e.kwh, 0)}));
-    detail->setObjectName(QStringLiteral("detail"));
-    stapel->addWidget(detail);
-    QLabel* tarif = klein(tarif_zeile(e));
-    tarif->setObjectName(QStringLiteral("tarif"));
-    stapel->addWidget(tarif);
     if (e.mit_tarif) z->setToolTip(q(tarif_tipp(e)));
-
     z->klick = [app = QPointer<GasApp>(this)](int k) {
         if (app) app->auswaehlen(k);
     };
@@ -374,9 +315,16 @@ void GasApp::jahreFuellen() {
     }
 
     const QSignalBlocker still(_cbJahr);
-    _cbJahr->clear();
-    _cbJahr->addItem(q(I18n::instance().tr("periods.all")), 0);
-    for (const int j : jahre) _cbJahr->addItem(QString::number(j), j);
+    // Refilled only when the years changed: with a century of history the items cost
+    // more than the rest of a keystroke's rebuild.
+    bool gleich = _cbJahr->count() == static_cast<int>(jahre.size()) + 1;
+    for (std::size_t i = 0; gleich && i < jahre.size(); ++i)
+        gleich = _cbJahr->itemData(static_cast<int>(i) + 1).toInt() == jahre[i];
+    if (!gleich) {
+        _cbJahr->clear();
+        _cbJahr->addItem(q(I18n::instance().tr("periods.all")), 0);
+        for (const int j : jahre) _cbJahr->addItem(QString::number(j), j);
+    }
     _cbJahr->setCurrentIndex(std::max(0, _cbJahr->findData(_summe_jahr)));
     _cbJahr->setEnabled(!jahre.empty());
 }
@@ -415,9 +363,13 @@ void GasApp::hinzufuegen() {
             ersetzt = true;
         }
     }
-    if (!ersetzt) liste.push_back(e);
+    // The history is kept in order, so a new period goes straight to its place; sorting
+    // thousands of entries anew would cost a frame. A list out of order is sorted whole.
+    if (!ersetzt)
+        liste.insert(std::upper_bound(liste.begin(), liste.end(), e, frueher_im_verlauf), e);
+    if (!std::is_sorted(liste.begin(), liste.end(), frueher_im_verlauf))
+        std::sort(liste.begin(), liste.end(), frueher_im_verlauf);
     _jahr_offen[jahr_von(e.bis)] = true;
-    std::sort(liste.begin(), liste.end(), frueher_im_verlauf);
     verlaufAnzeigen();
     status(I18n::instance().trf(ersetzt ? "status.updated" : "status.saved",
                                 {zeitraum_kurz(e.von, e.bis)}));
@@ -434,6 +386,7 @@ void GasApp::entfernen() {
 
     auto* frage = new QMessageBox(_win);
     frage->setIcon(QMessageBox::Warning);
+    frage->setTextFormat(Qt::PlainText);
     frage->setText(q(I18n::instance().trf("dlg.remove_q", {text})));
     QPushButton* ja = frage->addButton(knopf_text("btn.remove_m"), QMessageBox::AcceptRole);
     QPushButton* nein = frage->addButton(knopf_text("btn.cancel"), QMessageBox::RejectRole);
