@@ -4,6 +4,7 @@
 #include <QCalendar>
 #include <QCalendarWidget>
 #include <QEvent>
+#include <QFrame>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLocale>
@@ -88,17 +89,18 @@ QAccessibleInterface* zugang_fabrik(const QString& klasse, QObject* objekt) {
 }
 
 // The calendar's popup window; its hiding is the one close report, whatever closed it.
-class KalenderFenster : public QWidget {
+class KalenderFenster : public QFrame {
   public:
-    explicit KalenderFenster(QWidget* eltern) : QWidget(eltern, Qt::Popup) {
+    explicit KalenderFenster(QWidget* eltern) : QFrame(eltern, Qt::Popup) {
         setAttribute(Qt::WA_DeleteOnClose);
+        setFrameStyle(QFrame::StyledPanel | QFrame::Plain); // a popup has no window frame
     }
 
     std::function<void()> geschlossen;
 
   protected:
     void hideEvent(QHideEvent* ereignis) override {
-        QWidget::hideEvent(ereignis);
+        QFrame::hideEvent(ereignis);
         if (!geschlossen) return;
         const auto melden = std::move(geschlossen);
         geschlossen = nullptr;
