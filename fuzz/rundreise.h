@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "i18n/anzeige.h"
 #include "i18n/i18n.h"
@@ -121,6 +122,13 @@ inline std::string pruefen(std::string_view bytes, const std::string& ordner) {
         if (w1 + beschreiben(m1, false) != w + beschreiben(leer, false))
             return "a damaged file was partly used:\n" + beschreiben(m1, false);
     }
+
+    // Every text the load produced must pass the file's escaping unchanged.
+    std::vector<std::string> texte = {m1._sprache, m1._anbieter, m1._tarifname, m1._alt_stand,
+                                      m1._neu_stand};
+    for (const Eintrag& e : m1._verlauf) texte.insert(texte.end(), {e.anbieter, e.tarifname});
+    for (const std::string& t : texte)
+        if (unescapen(escapen(t)) != t) return "escaping does not invert: [" + t + "]";
 
     const std::string t1 = einstellungen_text(m1);
     if (!schreiben(pfad, t1)) return "cannot write the saved text";

@@ -1,4 +1,5 @@
 // The settings document: line syntax, damaged verdicts, escaping and the written text.
+#include <ostream>
 #include <random>
 #include <string>
 #include <utility>
@@ -26,6 +27,7 @@ struct Lesefall {
     const char* name;
     std::string text;
     Abschnitte erwartet;
+    friend void PrintTo(const Lesefall& f, std::ostream* os) { *os << f.name; }
 };
 
 class Lesen : public ::testing::TestWithParam<Lesefall> {};

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <limits>
 #include <locale.h>
+#include <ostream>
 #include <random>
 #include <string>
 
@@ -26,6 +27,7 @@ struct Textfall {
     std::string roh;
     int limit;
     std::string erwartet;
+    friend void PrintTo(const Textfall& f, std::ostream* os) { *os << f.name; }
 };
 
 class TextWert : public ::testing::TestWithParam<Textfall> {};
@@ -82,6 +84,7 @@ struct Zahlfall {
     const char* name;
     std::string roh;
     double erwartet;
+    friend void PrintTo(const Zahlfall& f, std::ostream* os) { *os << f.name; }
 };
 
 class ZahlWert : public ::testing::TestWithParam<Zahlfall> {};
