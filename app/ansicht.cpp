@@ -1,6 +1,8 @@
 // Labels, cards and button actions shared by all cards.
 #include "app/ansicht.h"
 
+#include <algorithm>
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QLayout>
@@ -69,10 +71,38 @@ QLabel* klein(const std::string& text) {
     return l;
 }
 
+namespace {
+
+// A wrapping label that asks for the size its text needs when wrapped at its preferred
+// width, the way a preferred maximum layout width works; nested layouts of a fixed-size
+// window would otherwise squeeze a second line away.
+class GasUmbruch : public QLabel {
+  public:
+    GasUmbruch(const QString& text, int breite) : QLabel(text), breite_(breite) {
+        setWordWrap(true);
+    }
+
+    QSize sizeHint() const override {
+        const QFontMetrics m(font());
+        const int natuerlich = m.boundingRect(QRect(0, 0, 100000, 100000), 0, text()).width();
+        const int w = std::max(1, std::min(breite_, natuerlich));
+        return {w, heightForWidth(w)};
+    }
+
+    QSize minimumSizeHint() const override { return sizeHint(); }
+
+  private:
+    int breite_;
+};
+
+} // namespace
+
 QLabel* umbruch(const std::string& text, int breite) {
-    QLabel* l = klein(text);
+    QLabel* l = breite > 0 ? new GasUmbruch(q(text), breite) : new QLabel(q(text));
+    l->setTextFormat(Qt::PlainText);
+    l->setTextInteractionFlags(Qt::NoTextInteraction);
     l->setWordWrap(true);
-    if (breite > 0) l->setMaximumWidth(breite);
+    sekundaer(l);
     return l;
 }
 
