@@ -173,7 +173,6 @@ void laden(Daten& d, const LadeUmgebung& u) {
         if (kaputt) beiseitelegen(d, u);
         return;
     }
-    inhalt = std::string();
 
     d._sprache = text_wert(ini, "allgemein", "sprache", 10);
     if (d._sprache.empty()) d._sprache = "auto";

@@ -88,15 +88,16 @@ std::string kuerzen(const std::string& s, int limit) {
 std::string text_wert(const Ini& ini, const char* abschnitt, const char* schluessel, int limit) {
     const std::string* roh = ini.roh(abschnitt, schluessel);
     if (roh == nullptr) return {};
+    const auto grenze = static_cast<std::size_t>(limit > 0 ? limit : 0);
     // Most values are short printable ASCII without escapes: then nothing changes.
-    if (roh->size() <= static_cast<std::size_t>(limit) &&
-        std::all_of(roh->begin(), roh->end(),
-                    [](char c) { return c >= 0x20 && c < 0x7F && c != '\\'; }))
+    if (roh->size() <= grenze && std::all_of(roh->begin(), roh->end(), [](char c) {
+            return c >= 0x20 && c < 0x7F && c != '\\';
+        }))
         return *roh;
     std::string text = unescapen(*roh);
     std::size_t einheiten = 0;
     if (!utf8_gueltig(text, einheiten)) return {};
-    if (einheiten > static_cast<std::size_t>(limit < 0 ? 0 : limit)) text = kuerzen(text, limit);
+    if (einheiten > grenze) text = kuerzen(text, limit);
     std::erase_if(text, [](char c) {
         const auto b = static_cast<unsigned char>(c);
         return b < 0x20 || b == 0x7F;
