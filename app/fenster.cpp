@@ -83,6 +83,8 @@ void GasApp::inhaltBauen() {
     menueBauen();
 
     _win->layout()->setSizeConstraint(QLayout::SetFixedSize);
+    if (sichtbar) inhalt->show(); // a new content shows and is laid out at once
+    _win->layout()->activate();
     _win->adjustSize();
     if (sichtbar) _win->move(oben_links); // a new height keeps the title bar in place
     fokusAufStand();

@@ -142,7 +142,6 @@ void GasApp::menueBauen() {
     if (_tastenfilter == nullptr) {
         _tastenfilter = new GasTastenfilter(*this);
         qApp->installEventFilter(_tastenfilter);
-        QApplication::setWindowIcon(symbol());
     }
     auto* leiste = new QMenuBar;
 
@@ -174,6 +173,8 @@ void GasApp::menueBauen() {
     bearbeitenMenue(*this, leiste->addMenu(menuetext("menu.edit")));
     einstellungenMenue(*this, leiste->addMenu(menuetext("menu.settings")));
     QMenu* hilfe = leiste->addMenu(menuetext("menu.help"));
+    QAction* lizenzen = hilfe->addAction(menuetext("menu.licenses"));
+    connect(lizenzen, &QAction::triggered, this, [this] { this->lizenzen(); });
     QAction* info = hilfe->addAction(menuetext("menu.about"));
     info->setMenuRole(QAction::AboutRole);
     connect(info, &QAction::triggered, this, [this] { ueber(); });

@@ -115,7 +115,9 @@ void GasApp::ueber() {
 
     auto* bild = new QLabel;
     bild->setFixedSize(128, 128);
-    bild->setPixmap(QApplication::windowIcon().pixmap(QSize(128, 128), dialog.devicePixelRatioF()));
+    // The icon the application carries; our own when the caller set none.
+    const QIcon icon = QApplication::windowIcon().isNull() ? symbol() : QApplication::windowIcon();
+    bild->setPixmap(icon.pixmap(QSize(128, 128), dialog.devicePixelRatioF()));
     dazu(bild);
     danach(8);
     dazu(infozeile("Ventrolo", 20, true, false));

@@ -104,7 +104,7 @@ TEST_F(MenueTest, TheMenuBarFollowsTheDesktopsConventionsInTheActiveLanguage) {
     EXPECT_EQ(bearbeiten[6]->shortcuts(), tasten(QKeySequence::SelectAll));
 
     EXPECT_EQ(texte(menues[2]), (std::vector<std::string>{"&Sprache", "&Währung"}));
-    EXPECT_EQ(texte(menues[3]), std::vector<std::string>{"&Über Ventrolo"});
+    EXPECT_EQ(texte(menues[3]), (std::vector<std::string>{"&Lizenzen", "&Über Ventrolo"}));
 
     // Language list: the automatic entry, a separator, then every catalogue language.
     QMenu* sprachen = sprachmenue(a);

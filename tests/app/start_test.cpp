@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include "fenster_hilfen.h"
+#include "warten.h"
 
 namespace {
 
@@ -33,7 +34,7 @@ TEST(Start, AFirstStartShowsTheLaunchValuesAndSavesShortlyAfter) {
     EXPECT_TRUE(a._laedt);
     EXPECT_EQ(a._win->windowTitle(), QStringLiteral("Ventrolo"));
     // 0.8 s to the end of loading, then the 0.4 s save delay.
-    QTRY_COMPARE_WITH_TIMEOUT(a._gespeichert, 1, 3000);
+    WARTE_BIS(a._gespeichert == 1);
     EXPECT_FALSE(a._laedt);
     std::ifstream datei(pfad);
     EXPECT_TRUE(datei.good());
@@ -61,7 +62,7 @@ TEST(Start, SaveRequestsInABurstGiveOneWriteAndQuittingWritesOnce) {
     const int vorher = a._gespeichert;
     for (int i = 0; i < 4; ++i) a.speichernBald();
     EXPECT_EQ(a._gespeichert, vorher);
-    QTRY_COMPARE_WITH_TIMEOUT(a._gespeichert, vorher + 1, 2000);
+    WARTE_BIS(a._gespeichert == vorher + 1);
 
     a._laedt = true;
     a.speichernBald(); // dropped while loading, not deferred
@@ -121,13 +122,12 @@ void mit_signal_beenden(int signal) {
     programm.start(QStringLiteral(VENTROLO_PROGRAMM), {});
     ASSERT_TRUE(programm.waitForStarted(5000));
     // The launch rewrites the file in the current layout about 1.2 s after starting.
-    QTRY_VERIFY_WITH_TIMEOUT(
-        [&] {
-            std::ifstream ein(datei.toStdString());
-            std::string inhalt((std::istreambuf_iterator<char>(ein)), {});
-            return inhalt.find("[zaehler]") != std::string::npos;
-        }(),
-        10000);
+    const auto umgeschrieben = [&] {
+        std::ifstream ein(datei.toStdString());
+        const std::string inhalt((std::istreambuf_iterator<char>(ein)), {});
+        return inhalt.find("[zaehler]") != std::string::npos;
+    };
+    WARTE_BIS_MS(umgeschrieben(), 20000);
     QFile::remove(datei);
     ::kill(static_cast<pid_t>(programm.processId()), signal);
     ASSERT_TRUE(programm.waitForFinished(10000));

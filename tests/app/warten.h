@@ -8,6 +8,7 @@
 
 // Processes events until the condition holds, for at most five seconds; fails the test
 // (and leaves it) when it never does.
-#define WARTE_BIS(bedingung)                                                                       \
-    ASSERT_TRUE(QTest::qWaitFor([&] { return static_cast<bool>(bedingung); }, 5000))               \
+#define WARTE_BIS(bedingung) WARTE_BIS_MS(bedingung, 5000)
+#define WARTE_BIS_MS(bedingung, ms)                                                                \
+    ASSERT_TRUE(QTest::qWaitFor([&] { return static_cast<bool>(bedingung); }, ms))                 \
         << "never became true: " #bedingung
