@@ -102,6 +102,14 @@ std::string text_wert(const Ini& ini, const char* abschnitt, const char* schlues
         const auto b = static_cast<unsigned char>(c);
         return b < 0x20 || b == 0x7F;
     });
+    // A removed control byte can join what it separated (regional indicators pair up anew), so
+    // the next load would cut again and the text would change with every save. Cutting until
+    // nothing changes gives at once the text that stays.
+    while (utf8_gueltig(text, einheiten) && einheiten > grenze) {
+        std::string kuerzer = kuerzen(text, limit);
+        if (kuerzer == text) break;
+        text = std::move(kuerzer);
+    }
     return text;
 }
 

@@ -65,6 +65,9 @@ INSTANTIATE_TEST_SUITE_P(
                  "e\x1f",
                  40, "abcde"},
         Textfall{"erst_gekuerzt_dann_entfernt", "ab\\tcd", 3, "ab"},
+        // Without the control byte the indicators pair differently; the text a save keeps.
+        Textfall{"steuerzeichen_zwischen_flaggenhaelften",
+                 "\xf0\x9f\x87\xa9\\t\xf0\x9f\x87\xaa\xf0\x9f\x87\xa9", 4, kFlaggeDe},
         Textfall{"ueberlang_kodiert", "a\xc0\x80", 40, ""},
         Textfall{"ersatzzeichen_kodiert", "\xed\xa0\x80", 40, ""},
         Textfall{"jenseits_10ffff", "\xf4\x90\x80\x80", 40, ""},
