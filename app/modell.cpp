@@ -1,6 +1,8 @@
 // Recording changes for undo, merging keystrokes, and restoring snapshots.
 #include "app/modell.h"
 
+#include "settings/laden.h"
+
 #include <chrono>
 #include <utility>
 
@@ -12,17 +14,7 @@ double monotone_sekunden() {
 Modell::Modell(Uhr uhr) : uhr_(std::move(uhr)) {}
 
 void Modell::startwerte_setzen() {
-    _tarif.arbeitspreis_ct = 13.9;
-    _tarif.grundpreis_jahr = 8.78;
-    _tarif.ust_prozent = 19;
-    _tarif.brennwert = 11.55;
-    _tarif.zustandszahl = 0.9622;
-    _tarif.tage_jahr = 365;
-    _tarif.preise_brutto = true;
-    _tarif.kwh_runden = true;
-    _tarif.grundpreis_monat = true;
-    _anbieter = "Test";
-    _sprache = "auto";
+    startwerte(*this);
     _summe_jahr = -1;
     _ausgewaehlt = -1;
     _laedt = true;
