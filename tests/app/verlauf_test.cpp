@@ -16,6 +16,7 @@
 #include "app/ansicht.h"
 #include "app/verlauf_ansichten.h"
 #include "fenster_hilfen.h"
+#include "warten.h"
 
 namespace {
 
@@ -117,8 +118,7 @@ QMessageBox* frage(const GasApp& a) {
             if (b->isVisible()) box = b;
         return box != nullptr;
     };
-    [&] { QTRY_VERIFY(offen_da()); }();
-    return box;
+    return QTest::qWaitFor(offen_da, 5000) ? box : nullptr;
 }
 
 std::vector<std::pair<int, int>> daten(const GasApp& a) {
@@ -296,7 +296,7 @@ TEST(Verlaufsliste, RowsInGermanUseGermanDatesAndMoney) {
 }
 
 TEST(Verlaufsliste, ThumbsTellWhetherThePaymentCoversTheMonthlyAverage) {
-    // A year of 365 days: the monthly average is the gross amount over twelve.
+    // Over 365 days the monthly average is the gross amount over twelve.
     const int bis = tag(2024, 1, 1);
     struct Fall {
         const char* name;
@@ -319,6 +319,8 @@ TEST(Verlaufsliste, ThumbsTellWhetherThePaymentCoversTheMonthlyAverage) {
          "Monthly payment €60.00 is enough: on average €50.00 per month"},
         {"no payment entered", "", 1200, 90, 365, 0, nullptr},
         {"payment of zero", "0", 1200, 90, 365, 0, nullptr},
+        {"a month, average just above", "100", 98.64, 0, 30, -1,
+         "Monthly payment €100.00 is not enough: on average €100.01 per month"},
         {"a period of zero days", "100", 50, 0, 0, 0, nullptr},
     };
     TestFenster f;
@@ -327,6 +329,7 @@ TEST(Verlaufsliste, ThumbsTellWhetherThePaymentCoversTheMonthlyAverage) {
         SCOPED_TRACE(c.name);
         Eintrag e = periode(bis - c.tage, bis, c.brutto);
         e.abschlag = c.eigene;
+        e.tarif.tage_jahr = 360; // the check counts 365 days a year, whatever the tariff says
         verlauf_setzen(a, {e});
         f.tippe(a._eAbschlag, QString::fromLatin1(c.zahlung));
         const auto z = sichtbar(a);
@@ -344,7 +347,8 @@ TEST(Verlaufsliste, ThumbsTellWhetherThePaymentCoversTheMonthlyAverage) {
         EXPECT_EQ(feld.right(), z[0]->width() - 8 - 1);
         QHelpEvent frage(QEvent::ToolTip, feld.center(), z[0]->mapToGlobal(feld.center()));
         QApplication::sendEvent(z[0], &frage);
-        QTRY_COMPARE(QToolTip::text(), QString::fromUtf8(c.tipp));
+        EXPECT_TRUE(QToolTip::isVisible());
+        EXPECT_EQ(QToolTip::text(), QString::fromUtf8(c.tipp));
         QToolTip::hideText();
     }
 }
@@ -429,8 +433,10 @@ TEST(Verlaufsliste, RemovingTheFilteredYearsLastPeriodFallsBack) {
         ASSERT_NE(ziel, nullptr);
         klick(ziel);
         klick(a._bEntfernen);
-        QTest::keyClick(frage(a), Qt::Key_Return);
-        QTRY_COMPARE(a._verlauf.size(), v.size() - 1);
+        QMessageBox* ja_frage = frage(a);
+        ASSERT_NE(ja_frage, nullptr);
+        QTest::keyClick(ja_frage, Qt::Key_Return);
+        WARTE_BIS(a._verlauf.size() == v.size() - 1);
         EXPECT_EQ(a._cbJahr->currentData().toInt(), c.danach);
         EXPECT_EQ(a._cbJahr->findData(2022), -1);
     }
@@ -524,7 +530,7 @@ TEST(Perioden, RemovingAsksFirstAndEscapeKeepsTheEntry) {
 
     const std::size_t schritte = a._undo.size();
     QTest::keyClick(box, Qt::Key_Escape);
-    QTRY_VERIFY(!box->isVisible());
+    WARTE_BIS(!box->isVisible());
     EXPECT_EQ(a._verlauf.size(), 2u);
     EXPECT_TRUE(a._lStatus->text().isEmpty());
     EXPECT_EQ(a._undo.size(), schritte);
@@ -532,8 +538,10 @@ TEST(Perioden, RemovingAsksFirstAndEscapeKeepsTheEntry) {
     // Asked again, Return removes the selected period and reports it.
     klick(sichtbar(a)[1]);
     klick(a._bEntfernen);
-    QTest::keyClick(frage(a), Qt::Key_Return);
-    QTRY_COMPARE(a._verlauf.size(), 1u);
+    QMessageBox* ja_frage = frage(a);
+    ASSERT_NE(ja_frage, nullptr);
+    QTest::keyClick(ja_frage, Qt::Key_Return);
+    WARTE_BIS(a._verlauf.size() == 1u);
     EXPECT_EQ(a._verlauf[0].von, tag(2024, 2, 1));
     EXPECT_EQ(a._lStatus->text(), QStringLiteral("Removed: 01/01/2024 – 01/02/2024"));
     EXPECT_EQ(a._undo.size(), schritte + 1);
@@ -557,10 +565,11 @@ TEST(Perioden, AnAnswerAfterUndoRemovesOnlyTheConfirmedPeriod) {
         klick(sichtbar(a)[0]);
         klick(a._bEntfernen);
         QMessageBox* box = frage(a);
+        ASSERT_NE(box, nullptr);
         a.appUndo(); // the add goes; the old period now stands where the new one was
         ASSERT_EQ(daten(a), (std::vector<std::pair<int, int>>{{alt.von, alt.bis}}));
         QTest::keyClick(box, Qt::Key_Return);
-        QTRY_VERIFY(!box->isVisible());
+        WARTE_BIS(!box->isVisible());
         EXPECT_EQ(daten(a), (std::vector<std::pair<int, int>>{{alt.von, alt.bis}}));
     }
     {
@@ -570,14 +579,17 @@ TEST(Perioden, AnAnswerAfterUndoRemovesOnlyTheConfirmedPeriod) {
         verlauf_setzen(a, {neu, alt});
         klick(sichtbar(a)[0]);
         klick(a._bEntfernen);
-        QTest::keyClick(frage(a), Qt::Key_Return);
-        QTRY_COMPARE(a._verlauf.size(), 1u);
+        QMessageBox* ja_frage = frage(a);
+        ASSERT_NE(ja_frage, nullptr);
+        QTest::keyClick(ja_frage, Qt::Key_Return);
+        WARTE_BIS(a._verlauf.size() == 1u);
         klick(sichtbar(a)[0]); // the old period, now at the top
         klick(a._bEntfernen);
         QMessageBox* box = frage(a);
+        ASSERT_NE(box, nullptr);
         a.appUndo(); // the first removal is undone: index 0 is the new period again
         QTest::keyClick(box, Qt::Key_Return);
-        QTRY_COMPARE(a._verlauf.size(), 1u);
+        WARTE_BIS(a._verlauf.size() == 1u);
         EXPECT_EQ(daten(a), (std::vector<std::pair<int, int>>{{neu.von, neu.bis}}));
         EXPECT_EQ(a._lStatus->text(), QStringLiteral("Removed: 01/01/2024 – 01/02/2024"));
     }
