@@ -190,7 +190,7 @@ QWidget* GasApp::verlaufKarte() {
 
     _cbJahr = new QComboBox;
     connect(_cbJahr, &QComboBox::activated, this, [this] { jahrGewaehlt(); });
-    _lSumme = umbruch("", 0); // wraps rather than pushing the buttons out
+    _lSumme = umbruch("", 0); // wraps rather than pushing the button out
     _bEntfernen = new QPushButton(knopf_text("btn.remove"));
     _bEntfernen->setEnabled(false);
     connect(_bEntfernen, &QPushButton::clicked, this, [this] { entfernen(); });
@@ -198,8 +198,9 @@ QWidget* GasApp::verlaufKarte() {
     auto* unten = new QHBoxLayout;
     unten->setSpacing(8);
     unten->addWidget(_cbJahr, 0, Qt::AlignVCenter);
-    unten->addWidget(_lSumme, 0, Qt::AlignVCenter);
-    unten->addStretch(1);
+    // The total takes the free width itself: a wrapping label asks for less than its
+    // text, so beside a spacer it would break a line that fits.
+    unten->addWidget(_lSumme, 1, Qt::AlignVCenter);
     unten->addWidget(_bEntfernen, 0, Qt::AlignVCenter);
 
     auto* stapel = new QVBoxLayout;
