@@ -211,6 +211,14 @@ TEST(Verlaufsliste, OpeningAndClosingAYearSurvivesRebuildsButNotAnAddToIt) {
     EXPECT_TRUE(offen(k[1]));
     EXPECT_FALSE(offen(k[2]));
 
+    // So does a language switch, which builds the whole window anew.
+    a.spracheGewaehlt("de");
+    k = koepfe(a);
+    EXPECT_FALSE(offen(k[0]));
+    EXPECT_TRUE(offen(k[1]));
+    EXPECT_EQ(k[1]->kurz(), QStringLiteral("1 Zeitraum · 100,00\u00a0€"));
+    a.spracheGewaehlt("en");
+
     // Adding a period to the closed year opens it again.
     periode_tippen(f, tag(2024, 2, 1), tag(2024, 3, 1), "1000", "1100");
     klick(a._bHinzu);
