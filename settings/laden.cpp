@@ -89,6 +89,7 @@ void verlauf_lesen(const Ini& ini, Daten& d) {
     if (n > 5000) n = 5000;
     if (n < 1) return;
     Verlauf::Liste& liste = d._verlauf.aendern();
+    liste.reserve(liste.size() + static_cast<std::size_t>(n));
     for (int i = 0; i < n; ++i) {
         const std::string k = "z" + std::to_string(i);
         const std::string k_anbieter = k + "_anbieter";
@@ -96,7 +97,7 @@ void verlauf_lesen(const Ini& ini, Daten& d) {
         const std::string* roh = ini.roh("verlauf", k);
         if (roh == nullptr) continue;
         Eintrag e;
-        if (zeile_lesen(text_wert(ini, "verlauf", k.c_str(), 400), e)) {
+        if (zeile_lesen(text_aus_roh(roh, 400), e)) {
             if (e.mit_tarif) {
                 e.anbieter = text_wert(ini, "verlauf", k_anbieter.c_str(), 120);
                 e.tarifname = text_wert(ini, "verlauf", k_tarif.c_str(), 120);

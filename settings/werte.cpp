@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <locale.h>
 #include <memory>
 
@@ -83,17 +84,37 @@ std::string kuerzen(const std::string& s, int limit) {
     return aus;
 }
 
+// Only bytes 0x20 to 0x7E and no backslash; eight bytes at a time.
+bool schlicht(const std::string& s) {
+    constexpr std::uint64_t kEins = 0x0101010101010101ull, kHoch = 0x8080808080808080ull;
+    const auto null_darin = [](std::uint64_t v) { return ((v - kEins) & ~v & kHoch) != 0; };
+    std::size_t i = 0;
+    for (; i + 8 <= s.size(); i += 8) {
+        std::uint64_t v;
+        std::memcpy(&v, s.data() + i, 8);
+        // A byte below 0x20, one of 0x80 and above, 0x7F or a backslash.
+        if (((v - 0x20 * kEins) & ~v & kHoch) != 0 || (v & kHoch) != 0 ||
+            null_darin(v ^ (0x7F * kEins)) || null_darin(v ^ (0x5C * kEins)))
+            return false;
+    }
+    for (; i < s.size(); ++i) {
+        const char c = s[i];
+        if (c < 0x20 || c >= 0x7F || c == '\\') return false;
+    }
+    return true;
+}
+
 } // namespace
 
 std::string text_wert(const Ini& ini, const char* abschnitt, const char* schluessel, int limit) {
-    const std::string* roh = ini.roh(abschnitt, schluessel);
+    return text_aus_roh(ini.roh(abschnitt, schluessel), limit);
+}
+
+std::string text_aus_roh(const std::string* roh, int limit) {
     if (roh == nullptr) return {};
     const auto grenze = static_cast<std::size_t>(limit > 0 ? limit : 0);
     // Most values are short printable ASCII without escapes: then nothing changes.
-    if (roh->size() <= grenze && std::all_of(roh->begin(), roh->end(), [](char c) {
-            return c >= 0x20 && c < 0x7F && c != '\\';
-        }))
-        return *roh;
+    if (roh->size() <= grenze && schlicht(*roh)) return *roh;
     std::string text = unescapen(*roh);
     std::size_t einheiten = 0;
     if (!utf8_gueltig(text, einheiten)) return {};

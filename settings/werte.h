@@ -11,6 +11,9 @@
 // character sequence), without control bytes. Missing key or invalid UTF-8: empty.
 std::string text_wert(const Ini& ini, const char* abschnitt, const char* schluessel, int limit);
 
+// The same for a raw value already looked up (null: missing).
+std::string text_aus_roh(const std::string* roh, int limit);
+
 // A number of the range, or the fallback.
 double zahl_wert(const Ini& ini, const char* abschnitt, const char* schluessel, double fallback,
                  Bereich bereich);

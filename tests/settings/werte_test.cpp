@@ -10,6 +10,7 @@
 #include <string>
 
 #include <gtest/gtest.h>
+#include <unicode/ustring.h>
 
 #include "core/kalender.h"
 #include "settings/werte.h"
@@ -76,6 +77,35 @@ INSTANTIATE_TEST_SUITE_P(
         Textfall{"fortsetzung_allein", "\x80", 40, ""},
         Textfall{"ungueltig_hinter_der_grenze", "abc\xff", 1, ""}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Below the limit a text value is the unescaped text without control bytes, or empty when
+// it is not UTF-8; ICU's strict conversion decides validity here.
+std::string referenz(const std::string& roh) {
+    const std::string t = unescapen(roh);
+    UErrorCode status = U_ZERO_ERROR;
+    int32_t laenge = 0;
+    u_strFromUTF8(nullptr, 0, &laenge, t.data(), static_cast<int32_t>(t.size()), &status);
+    if (status != U_BUFFER_OVERFLOW_ERROR && U_FAILURE(status)) return "";
+    std::string r;
+    for (char c : t)
+        if (static_cast<unsigned char>(c) >= 0x20 && c != 0x7F) r += c;
+    return r;
+}
+
+TEST(TextWert, WieDieReferenzUnterDemLimit) {
+    std::mt19937 zufall(3);
+    const char kBytes[] = "\0\x01\x1f \\tnsq~\x7f\x80\xbf\xc3\xa4\xe2\x82\xac\xed\xa0"
+                          "\xf0\x9f\x98\x80\xff";
+    const std::string bytes = std::string(kBytes, sizeof kBytes - 1) + "abcdefgh";
+    for (int runde = 0; runde < 100000; ++runde) {
+        std::string roh;
+        const int n = static_cast<int>(zufall() % 40);
+        for (int i = 0; i < n; ++i)
+            roh += zufall() % 4 ? static_cast<char>('a' + zufall() % 26)
+                                : bytes[zufall() % bytes.size()];
+        ASSERT_EQ(text_wert(mit(roh), "a", "k", 400), referenz(roh)) << roh;
+    }
+}
 
 TEST(TextWert, FehlenderSchluesselIstLeer) {
     const Ini ini = mit("x");
