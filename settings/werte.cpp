@@ -134,8 +134,43 @@ std::string text_aus_roh(const std::string* roh, int limit) {
     return text;
 }
 
+namespace {
+
+// "-ddd.ddd" with at most 15 digits: the digits and the power of ten are exact doubles and one
+// IEEE division rounds correctly, so this is the value strtod gives, at a fraction of its cost.
+bool kurze_dezimalzahl(std::string_view t, double& wert) {
+    constexpr double kZehner[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                  1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    const char* p = t.data();
+    const char* const ende = p + t.size();
+    const bool minus = *p == '-';
+    if (minus) ++p;
+    const char* const anfang = p;
+    const char* punkt = nullptr;
+    std::uint64_t m = 0;
+    for (; p != ende; ++p) {
+        const unsigned ziffer = static_cast<unsigned char>(*p) - unsigned{'0'};
+        if (ziffer < 10) {
+            m = m * 10 + ziffer;
+        } else if (*p == '.' && punkt == nullptr) {
+            punkt = p;
+        } else {
+            return false;
+        }
+    }
+    const auto ziffern = static_cast<std::size_t>(ende - anfang) - (punkt != nullptr);
+    if (ziffern == 0 || ziffern > 15) return false;
+    const auto nachkomma = punkt ? static_cast<std::size_t>(ende - punkt - 1) : 0;
+    const double x = static_cast<double>(m) / kZehner[nachkomma];
+    wert = minus ? -x : x;
+    return true;
+}
+
+} // namespace
+
 bool lesezahl(std::string_view text, double& wert) {
     if (text.empty() || text.size() > 40) return false;
+    if (kurze_dezimalzahl(text, wert)) return true;
     const char* const ende = text.data() + text.size();
     // Both round correctly, so where from_chars takes the whole text strtod gives the same
     // value; strtod decides the rest (blanks, '+', hexadecimal, out-of-range values).

@@ -313,6 +313,18 @@ TEST(Lesezahl, WieStrtod) {
                                        : zeichen[zufall() % zeichen.size()];
         texte.push_back(t);
     }
+    // Plain decimals around the 15-digit limit, the point anywhere.
+    for (int i = 0; i < 200000; ++i) {
+        const int n = 1 + static_cast<int>(zufall() % 17);
+        std::string t = zufall() % 3 ? "" : "-";
+        const int punkt = static_cast<int>(zufall() % (n + 2)) - 1;
+        for (int k = 0; k < n; ++k) {
+            if (k == punkt) t += '.';
+            t += static_cast<char>('0' + zufall() % 10);
+        }
+        if (punkt == n) t += '.';
+        texte.push_back(t);
+    }
     for (const std::string& t : texte) {
         double a = 42, b = 42;
         const bool ja = lesezahl(t, a);
