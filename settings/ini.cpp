@@ -1,6 +1,8 @@
 // Reading, writing and escaping of the settings document.
 #include "settings/ini.h"
 
+#include <cstring>
+
 namespace {
 
 bool blank(char c) {
@@ -158,12 +160,36 @@ std::string ini_text(const Ini& ini) {
     return text;
 }
 
+namespace {
+
+// True when the bytes hold a tab, a line feed, a carriage return or a backslash; eight bytes
+// at a time, as saving escapes some 15,000 values that almost never need it.
+bool zu_escapen(std::string_view s) {
+    constexpr std::uint64_t kEins = 0x0101010101010101ull, kHoch = 0x8080808080808080ull;
+    const auto null_darin = [](std::uint64_t v) { return ((v - kEins) & ~v & kHoch) != 0; };
+    std::size_t i = 0;
+    for (; i + 8 <= s.size(); i += 8) {
+        std::uint64_t v;
+        std::memcpy(&v, s.data() + i, 8);
+        if (null_darin(v ^ (0x09 * kEins)) || null_darin(v ^ (0x0A * kEins)) ||
+            null_darin(v ^ (0x0D * kEins)) || null_darin(v ^ (0x5C * kEins)))
+            return true;
+    }
+    for (; i < s.size(); ++i)
+        if (s[i] == '\t' || s[i] == '\n' || s[i] == '\r' || s[i] == '\\') return true;
+    return false;
+}
+
+} // namespace
+
 std::string escapen(std::string_view wert) {
+    const bool leerzeichen = !wert.empty() && wert[0] == ' ';
+    if (!leerzeichen && !zu_escapen(wert)) return std::string(wert);
     std::string aus;
     aus.reserve(wert.size() + 2);
     std::size_t i = 0;
     // Only a leading space needs protection: the reader strips blanks before a value.
-    if (!wert.empty() && wert[0] == ' ') {
+    if (leerzeichen) {
         aus += "\\s";
         i = 1;
     }

@@ -223,30 +223,26 @@ std::string zahl_ini(double x) {
     if (x == 0) return std::signbit(x) ? "-0" : "0";
     constexpr double kPotenz[] = {1, 10, 100, 1000, 10000};
     for (int k = 0; k < 5; ++k) {
-        const double m = x * kPotenz[k];
-        if (!(std::fabs(m) < 1e10) || m != std::nearbyint(m)) continue;
-        const auto ganz = static_cast<long long>(std::fabs(m));
-        char ziffern[24];
-        const auto r = std::to_chars(ziffern, ziffern + sizeof ziffern, ganz);
-        std::string_view z(ziffern, static_cast<std::size_t>(r.ptr - ziffern));
-        std::string aus = x < 0 ? "-" : "";
-        const auto nach = static_cast<std::size_t>(k);
-        if (z.size() <= nach) {
-            aus += "0.";
-            aus.append(nach - z.size(), '0');
-            aus += z;
-        } else {
-            aus += z.substr(0, z.size() - nach);
-            if (nach > 0) {
-                aus += '.';
-                aus += z.substr(z.size() - nach);
-            }
+        const double m = std::fabs(x * kPotenz[k]);
+        if (!(m < 1e10)) break;
+        const auto ganz = static_cast<long long>(m);
+        if (static_cast<double>(ganz) != m) continue;
+        // Digits right-aligned in puffer (at least k + 1, so 0.5 keeps its 0), the point k places
+        // from the right, trailing zeros of the decimals dropped.
+        char* ende = puffer + sizeof puffer;
+        char* p = ende;
+        long long rest = ganz;
+        for (int stelle = 0; stelle <= k || rest != 0; ++stelle) {
+            if (stelle == k && k > 0) *--p = '.';
+            *--p = static_cast<char>('0' + rest % 10);
+            rest /= 10;
         }
-        if (nach > 0) {
-            while (aus.back() == '0') aus.pop_back();
-            if (aus.back() == '.') aus.pop_back();
+        if (x < 0) *--p = '-';
+        if (k > 0) {
+            while (ende[-1] == '0') --ende;
+            if (ende[-1] == '.') --ende;
         }
-        return aus;
+        return std::string(p, ende);
     }
     // The shortest text that reads back as x has the digits of %.10g when it has at most ten
     // and x is normal (its rounding error then lies far below the tenth digit); it is then
