@@ -21,4 +21,5 @@ class GasDatumFeld : public QLineEdit {
     void mouseDoubleClickEvent(QMouseEvent* ereignis) override;
     void keyPressEvent(QKeyEvent* ereignis) override;
     void contextMenuEvent(QContextMenuEvent* ereignis) override;
+    void focusInEvent(QFocusEvent* ereignis) override;
 };

@@ -187,6 +187,12 @@ void GasDatumFeld::contextMenuEvent(QContextMenuEvent* ereignis) {
     ereignis->ignore();
 }
 
+// A line edit selects all its text when Tab brings the focus; a date is never selected.
+void GasDatumFeld::focusInEvent(QFocusEvent* ereignis) {
+    QLineEdit::focusInEvent(ereignis);
+    deselect();
+}
+
 void GasDatumFeld::keyPressEvent(QKeyEvent* ereignis) {
     if (oeffnet(ereignis)) {
         if (oeffnen) oeffnen();

@@ -1,4 +1,5 @@
 // Typing into the meter card and the free-text fields, and carrying a reading over.
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -104,6 +105,25 @@ TEST(Eingabe, AnEmptyDateShowsThePlaceholder) {
     EXPECT_TRUE(f.app._eAltDatum->text().isEmpty());
     EXPECT_EQ(f.app._eAltDatum->placeholderText(), QStringLiteral("Choose date"));
     EXPECT_EQ(f.app._eNeuDatum->text(), QStringLiteral("15/03/2024"));
+}
+
+} // namespace
+
+namespace {
+
+TEST(Eingabe, TabIntoADateFieldSelectsNothing) {
+    TestFenster f;
+    GasApp& a = f.app;
+    QApplication::setActiveWindow(a._win);
+    a._eAltStand->setFocus();
+    QTest::keyClick(a._eAltStand, Qt::Key_Backtab);
+    ASSERT_EQ(QApplication::focusWidget(), a._eAltDatum);
+    a._eAltDatum->setText(QStringLiteral("01/02/2024"));
+    a._eNeuStand->setFocus();
+    QTest::keyClick(a._eNeuStand, Qt::Key_Backtab); // to the current date
+    ASSERT_EQ(QApplication::focusWidget(), a._eNeuDatum);
+    EXPECT_FALSE(a._eNeuDatum->text().isEmpty());
+    EXPECT_TRUE(a._eNeuDatum->selectedText().isEmpty());
 }
 
 } // namespace
