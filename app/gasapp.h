@@ -46,7 +46,7 @@ struct Feld {
 class GasApp : public QObject, public Modell {
     Q_OBJECT
 
-public:
+  public:
     explicit GasApp(Uhr uhr = monotone_sekunden);
     ~GasApp() override;
 
@@ -110,11 +110,11 @@ public:
     void jahrGewaehlt();
     void summeAktualisieren();
     void hinzufuegen();
-    void entfernen();  // asks first; the answer arrives later
+    void entfernen(); // asks first; the answer arrives later
 
     // --- Menus, undo and redo, switching (menue.cpp) ---
     void menueBauen();
-    void menueZustand();  // enables Undo and Redo as the stacks allow
+    void menueZustand(); // enables Undo and Redo as the stacks allow
     void geaendert(const std::string& quelle, bool zusammenfassen);
     void appUndo();
     void appRedo();
@@ -188,11 +188,11 @@ public:
     // Menus.
     QAction* _aUndo = nullptr;
     QAction* _aRedo = nullptr;
-    QObject* _tastenfilter = nullptr;  // sends Undo and Redo typed in a field to the model
+    QObject* _tastenfilter = nullptr; // sends Undo and Redo typed in a field to the model
 
     // Lifecycle.
     QTimer* _speichern = nullptr;
-    int _gespeichert = 0;  // writes so far, successful or not
+    int _gespeichert = 0; // writes so far, successful or not
     bool _beendet = false;
     std::string _plattform_locale;
     std::unique_ptr<QSocketNotifier> _signale;

@@ -9,10 +9,10 @@ extern std::string g_waehrung;
 struct Format {
     const char* sprache;
     char dezimal;
-    const char* tausender;  // UTF-8, one or two bytes
-    int waehrung_pos;       // 0 after, 1 before, 2 before with a space
+    const char* tausender; // UTF-8, one or two bytes
+    int waehrung_pos;      // 0 after, 1 before, 2 before with a space
     const char* datumsmuster;
-    int wochenstart;        // 0 Monday … 6 Sunday
+    int wochenstart; // 0 Monday … 6 Sunday
 };
 
 const Format& fmt();

@@ -61,7 +61,7 @@ struct Punkt {
 // and the first change after a copy detaches it (copy on write); the behaviour is that
 // of a plain value.
 class Verlauf {
-public:
+  public:
     using Liste = std::vector<Eintrag>;
 
     Verlauf() = default;
@@ -86,7 +86,7 @@ public:
     bool teilt_mit(const Verlauf& o) const { return d_ == o.d_; }
     bool operator==(const Verlauf& o) const { return teilt_mit(o) || liste() == o.liste(); }
 
-private:
+  private:
     static const Liste& leer() {
         static const Liste l;
         return l;
