@@ -69,6 +69,20 @@ std::string datum_text(int tag) {
 std::string datum_iso(int tag) {
     int j = 0, m = 0, t = 0;
     datum_aus(tag, j, m, t);
+    if (j >= 0 && j <= 9999) {
+        // Saving writes two dates per saved period; digits by hand cost far less than printf.
+        const char text[10] = {static_cast<char>('0' + j / 1000),
+                               static_cast<char>('0' + j / 100 % 10),
+                               static_cast<char>('0' + j / 10 % 10),
+                               static_cast<char>('0' + j % 10),
+                               '-',
+                               static_cast<char>('0' + m / 10),
+                               static_cast<char>('0' + m % 10),
+                               '-',
+                               static_cast<char>('0' + t / 10),
+                               static_cast<char>('0' + t % 10)};
+        return std::string(text, sizeof text);
+    }
     char puffer[32];
     std::snprintf(puffer, sizeof puffer, "%04d-%02d-%02d", j, m, t);
     return puffer;

@@ -267,20 +267,3 @@ std::string zahl_ini(double x) {
     const auto r = std::to_chars(puffer, puffer + sizeof puffer, x, std::chars_format::general, 10);
     return std::string(puffer, r.ptr);
 }
-
-std::string iso_datum(int tag) {
-    int jahr = 0, monat = 0, tag_im_monat = 0;
-    gas::datum_aus(tag, jahr, monat, tag_im_monat);
-    if (jahr < 0 || jahr > 9999) return gas::datum_iso(tag);
-    char t[10] = {static_cast<char>('0' + jahr / 1000),
-                  static_cast<char>('0' + jahr / 100 % 10),
-                  static_cast<char>('0' + jahr / 10 % 10),
-                  static_cast<char>('0' + jahr % 10),
-                  '-',
-                  static_cast<char>('0' + monat / 10),
-                  static_cast<char>('0' + monat % 10),
-                  '-',
-                  static_cast<char>('0' + tag_im_monat / 10),
-                  static_cast<char>('0' + tag_im_monat % 10)};
-    return std::string(t, sizeof t);
-}

@@ -30,6 +30,3 @@ bool lesezahl(std::string_view text, double& wert);
 
 // printf "%.10g" in the C locale, whatever the process locale.
 std::string zahl_ini(double x);
-
-// gas::datum_iso without the printf machinery, which dominates saving a long history.
-std::string iso_datum(int tag);

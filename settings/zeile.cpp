@@ -69,12 +69,12 @@ bool zeile_lesen(const std::string& zeile, Eintrag& e) {
 std::string zeile_schreiben(const Eintrag& e) {
     std::string z;
     z.reserve(160);
-    z += iso_datum(e.von);
+    z += gas::datum_iso(e.von);
     const auto feld = [&z](std::string_view s) {
         z += ';';
         z += s;
     };
-    feld(iso_datum(e.bis));
+    feld(gas::datum_iso(e.bis));
     for (double x : {e.stand_von, e.stand_bis, e.kwh, e.netto, e.brutto}) feld(zahl_ini(x));
     if (!e.mit_tarif) return z;
     const gas::Tarif& t = e.tarif;

@@ -271,3 +271,23 @@ TEST(DatumLesen, ZweistelligeJahreSindDas21Jahrhundert) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(DatumIso, GleichDemPrintfFormat) {
+    // Every day from well before 1900 to beyond 2200, and the years outside four digits.
+    const auto printf_form = [](int tag) {
+        int j = 0, m = 0, t = 0;
+        gas::datum_aus(tag, j, m, t);
+        char puffer[32];
+        std::snprintf(puffer, sizeof puffer, "%04d-%02d-%02d", j, m, t);
+        return std::string(puffer);
+    };
+    for (int tag = gas::tag_aus(1600, 1, 1); tag <= gas::tag_aus(2400, 12, 31); ++tag)
+        ASSERT_EQ(gas::datum_iso(tag), printf_form(tag)) << tag;
+    for (int tag : {gas::tag_aus(-1, 12, 31), gas::tag_aus(0, 1, 1), gas::tag_aus(999, 5, 6),
+                    gas::tag_aus(9999, 12, 31), gas::tag_aus(10000, 1, 1)})
+        EXPECT_EQ(gas::datum_iso(tag), printf_form(tag)) << tag;
+}
+
+} // namespace

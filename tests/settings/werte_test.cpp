@@ -251,15 +251,6 @@ TEST(ZahlIni, GleichPrintfG10) {
     EXPECT_EQ(zahl_ini(0.1 + 0.2), "0.3");
 }
 
-TEST(IsoDatum, GleichDatumIso) {
-    // Every day from well before 1900 to beyond 2200, and the years that need printf's form.
-    for (int tag = gas::tag_aus(1600, 1, 1); tag <= gas::tag_aus(2400, 12, 31); ++tag)
-        ASSERT_EQ(iso_datum(tag), gas::datum_iso(tag)) << tag;
-    for (int tag : {gas::tag_aus(-1, 12, 31), gas::tag_aus(0, 1, 1), gas::tag_aus(999, 5, 6),
-                    gas::tag_aus(9999, 12, 31), gas::tag_aus(10000, 1, 1)})
-        EXPECT_EQ(iso_datum(tag), gas::datum_iso(tag)) << tag;
-}
-
 // strtod in the C locale, as the file's numbers are defined: whole text, finite, 1-40 bytes.
 bool strtod_c(const std::string& t, double& wert) {
     static const locale_t c = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
