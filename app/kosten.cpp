@@ -31,7 +31,7 @@ bool stand_lesen(const std::string& text, double& wert) {
 
 std::string zeitraum_text(int von, int bis) {
     const long tage = static_cast<long>(bis) - von;
-    return datum(von) + " – " + datum(bis) + " " +
+    return zeitraum_kurz(von, bis) + " " +
            I18n::instance().trp("period.days", tage, {std::to_string(tage)});
 }
 
