@@ -2,15 +2,15 @@
 #pragma once
 
 #include <cstddef>
+#include <iterator>
 #include <string_view>
 
 namespace i18n_data {
 
-inline constexpr std::size_t ANZAHL = 160;
 inline constexpr std::size_t SPRACHEN = 27;
 
 // Sorted by byte value, so lookup is a binary search with strcmp.
-inline constexpr const char* KEYS[ANZAHL] = {
+inline constexpr const char* KEYS[] = {
     "about.comment",
     "about.dev_build",
     "about.disclaimer",
@@ -172,6 +172,8 @@ inline constexpr const char* KEYS[ANZAHL] = {
     "wd.6",
     "wd.7",
 };
+inline constexpr std::size_t ANZAHL = std::size(KEYS);
+
 
 // One catalogue entry. The key stands beside its text so a reviewer sees both;
 // every table repeats KEYS in order, which passt_zu_keys checks at compile time.

@@ -27,7 +27,7 @@ TEST(Kostenkarte, PricesAYearWithGrossPricesAndAMonthlyStandingCharge) {
     EXPECT_EQ(text(a._rGp), QStringLiteral("€88.54"));
     EXPECT_EQ(text(a._rNetto), QStringLiteral("€1,386.61"));
     EXPECT_EQ(text(a._rUst), QStringLiteral("€263.46"));
-    EXPECT_EQ(text(a._lBetragSub), QStringLiteral("incl. VAT, 01/01/2023 – 01/01/2024 (365 days)"));
+    EXPECT_EQ(text(a._lBetragSub), QStringLiteral("incl. VAT, 01/01/2023 – 01/01/2024 (365\u00a0days)"));
     EXPECT_EQ(text(a._rPreis), QStringLiteral("13.90 ct/kWh incl. VAT  ·  1 m³ = 11.1134 kWh"));
     EXPECT_TRUE(a._rechnung_gueltig);
     EXPECT_TRUE(a._bHinzu->isEnabled());
@@ -80,7 +80,7 @@ TEST(Kostenkarte, HintsMarksAndEnabledStatesFollowTheInputs) {
         {"dates reversed", "1", "5", tag2, tag1,
          "incl. VAT, without standing charge — current date before", false, false, false, true,
          "—"},
-        {"the same date", "1", "5", tag1, tag1, "incl. VAT, 01/01/2024 – 01/01/2024 (0 days)",
+        {"the same date", "1", "5", tag1, tag1, "incl. VAT, 01/01/2024 – 01/01/2024 (0\u00a0days)",
          false, false, false, true, "€0.00"},
         {"the meter went back", "10", "5", tag1, tag2, "incl. VAT, 01/01/2024", false, false, false,
          true, nullptr},

@@ -184,9 +184,9 @@ TEST(Verlaufsliste, YearHeadersCountAndSumTheirPeriods) {
     const auto k = koepfe(f.app);
     ASSERT_EQ(k.size(), 2u);
     EXPECT_EQ(k[0]->jahrText(), QStringLiteral("2024"));
-    EXPECT_EQ(k[0]->kurz(), QStringLiteral("2 periods · €150.01"));
+    EXPECT_EQ(k[0]->kurz(), QStringLiteral("2\u00a0periods · €150.01"));
     EXPECT_EQ(k[1]->jahrText(), QStringLiteral("2023"));
-    EXPECT_EQ(k[1]->kurz(), QStringLiteral("1 period · €7.50"));
+    EXPECT_EQ(k[1]->kurz(), QStringLiteral("1\u00a0period · €7.50"));
 }
 
 TEST(Verlaufsliste, OpeningAndClosingAYearSurvivesRebuildsButNotAnAddToIt) {
@@ -216,7 +216,7 @@ TEST(Verlaufsliste, OpeningAndClosingAYearSurvivesRebuildsButNotAnAddToIt) {
     k = koepfe(a);
     EXPECT_FALSE(offen(k[0]));
     EXPECT_TRUE(offen(k[1]));
-    EXPECT_EQ(k[1]->kurz(), QStringLiteral("1 Zeitraum · 100,00\u00a0€"));
+    EXPECT_EQ(k[1]->kurz(), QStringLiteral("1\u00a0Zeitraum · 100,00\u00a0€"));
     a.spracheGewaehlt("en");
 
     // Adding a period to the closed year opens it again.
@@ -224,7 +224,7 @@ TEST(Verlaufsliste, OpeningAndClosingAYearSurvivesRebuildsButNotAnAddToIt) {
     klick(a._bHinzu);
     k = koepfe(a);
     EXPECT_TRUE(offen(k[0]));
-    EXPECT_EQ(k[0]->kurz().left(9), QStringLiteral("2 periods"));
+    EXPECT_EQ(k[0]->kurz().left(9), QStringLiteral("2\u00a0periods"));
     EXPECT_TRUE(a._jahr_offen.at(2024));
 }
 
@@ -269,7 +269,7 @@ TEST(Verlaufsliste, RowsShowDatesAmountConsumptionAndTheTariffInGross) {
         verlauf_setzen(f.app, {e});
         const auto z = sichtbar(f.app);
         ASSERT_EQ(z.size(), 1u);
-        EXPECT_EQ(z[0]->zeitraum(), QStringLiteral("01/01/2024 – 01/02/2024 (31 days)"));
+        EXPECT_EQ(z[0]->zeitraum(), QStringLiteral("01/01/2024 – 01/02/2024 (31\u00a0days)"));
         EXPECT_EQ(z[0]->detail(), QStringLiteral("100.500 m³ · 1,100 kWh"));
         EXPECT_EQ(z[0]->tarif(), QString::fromUtf8(c.tarifzeile));
         EXPECT_EQ(z[0]->toolTip(), QString::fromUtf8(c.tipp));
@@ -400,11 +400,11 @@ TEST(Verlaufsliste, TheFilterTotalsOneYearOrAll) {
     EXPECT_TRUE(a._cbJahr->isEnabled());
     // At launch the current year is chosen, as it has periods.
     EXPECT_EQ(a._cbJahr->currentData().toInt(), 2024);
-    EXPECT_EQ(a._lSumme->text(), QStringLiteral("Total: €120.50  ·  2 periods"));
+    EXPECT_EQ(a._lSumme->text(), QStringLiteral("Total: €120.50  ·  2\u00a0periods"));
     jahr_waehlen(a, 2022);
-    EXPECT_EQ(a._lSumme->text(), QStringLiteral("Total: €1.00  ·  1 period"));
+    EXPECT_EQ(a._lSumme->text(), QStringLiteral("Total: €1.00  ·  1\u00a0period"));
     jahr_waehlen(a, 0);
-    EXPECT_EQ(a._lSumme->text(), QStringLiteral("Total: €121.50  ·  3 periods"));
+    EXPECT_EQ(a._lSumme->text(), QStringLiteral("Total: €121.50  ·  3\u00a0periods"));
     // The choice survives a rebuild, and the list keeps showing every year.
     f.tippe(a._eAbschlag, QStringLiteral("10"));
     EXPECT_EQ(a._cbJahr->currentData().toInt(), 0);

@@ -83,16 +83,16 @@ struct PluralFall {
 
 TEST_F(Nachschlagen, TrpEnglisch) {
     const PluralFall faelle[] = {
-        {"one", "period.days", 1, {"1"}, "(1 day)"},
-        {"two", "period.days", 2, {"2"}, "(2 days)"},
-        {"zero", "period.days", 0, {"0"}, "(0 days)"},
-        {"minus one counts as one", "period.days", -1, {"-1"}, "(-1 day)"},
-        {"twenty-one", "period.days", 21, {"21"}, "(21 days)"},
-        {"n only selects the form", "period.days", 1, {"7"}, "(7 day)"},
-        {"two placeholders", "periods.total", 1, {"€5.00", "1"}, "Total: €5.00  ·  1 period"},
-        {"order of placeholders", "periods.year_head", 3, {"3", "€9.00"}, "3 periods · €9.00"},
+        {"one", "period.days", 1, {"1"}, "(1\u00a0day)"},
+        {"two", "period.days", 2, {"2"}, "(2\u00a0days)"},
+        {"zero", "period.days", 0, {"0"}, "(0\u00a0days)"},
+        {"minus one counts as one", "period.days", -1, {"-1"}, "(-1\u00a0day)"},
+        {"twenty-one", "period.days", 21, {"21"}, "(21\u00a0days)"},
+        {"n only selects the form", "period.days", 1, {"7"}, "(7\u00a0day)"},
+        {"two placeholders", "periods.total", 1, {"€5.00", "1"}, "Total: €5.00  ·  1\u00a0period"},
+        {"order of placeholders", "periods.year_head", 3, {"3", "€9.00"}, "3\u00a0periods · €9.00"},
         // The @one text has a placeholder, no argument is given: the English base text.
-        {"count mismatch takes the English base", "period.days", 1, {}, "( days)"},
+        {"count mismatch takes the English base", "period.days", 1, {}, "(\u00a0days)"},
         {"unknown key", "gibt.es.nicht", 1, {}, "gibt.es.nicht"},
     };
     for (const PluralFall& f : faelle) {
@@ -157,7 +157,7 @@ TEST_F(GemachteTabelle, TrpWaehltVarianteOhneEnglischenErsatz) {
          "periods.total",
          2,
          {"x", "2"},
-         "Total: x  ·  2 periods"},
+         "Total: x  ·  2\u00a0periods"},
         {"empty one variant keeps the own base",
          "periods.total",
          1,
@@ -169,7 +169,7 @@ TEST_F(GemachteTabelle, TrpWaehltVarianteOhneEnglischenErsatz) {
          "status.unreadable",
          5,
          {"5"},
-         "5 saved periods could not be read; they stay unchanged in the file."},
+         "5\u00a0saved periods could not be read; they stay unchanged in the file."},
     };
     for (const PluralFall& f : faelle) {
         SCOPED_TRACE(f.name);

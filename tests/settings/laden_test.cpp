@@ -322,7 +322,7 @@ TEST_F(Laden, UnlesbareZeileWirdBewahrt) {
     EXPECT_EQ(r.anbieter_roh, "\\sAlter Name\\\\mit Escapes");
     EXPECT_FALSE(r.hat_tarif);
     EXPECT_EQ(d._meldung_start,
-              "1 saved period could not be read; it stays unchanged in the file.");
+              "1\u00a0saved period could not be read; it stays unchanged in the file.");
 }
 
 TEST_F(Laden, MehrereUnlesbareZeilenImPlural) {
@@ -332,7 +332,7 @@ TEST_F(Laden, MehrereUnlesbareZeilenImPlural) {
     EXPECT_TRUE(d._verlauf_roh[1].hat_tarif);
     EXPECT_EQ(d._verlauf_roh[1].tarif_roh, "\\t");
     EXPECT_EQ(d._meldung_start,
-              "2 saved periods could not be read; they stay unchanged in the file.");
+              "2\u00a0saved periods could not be read; they stay unchanged in the file.");
 }
 
 TEST_F(Laden, ZuLangeZeileWirdVollstaendigBewahrt) {
