@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/modell.h"
+#include "app/utf8.h"
 
 class QAction;
 class QButtonGroup;
@@ -197,11 +198,6 @@ class GasApp : public QObject, public Modell {
     std::string _plattform_locale;
     std::unique_ptr<QSocketNotifier> _signale;
 };
-
-// UTF-8 text to a Qt string and back; text that is not valid UTF-8 gives an empty string.
-QString q(const std::string& text);
-QString q(const char* text);
-std::string str(const QString& text);
 
 // The long period text: both dates, an en dash and the day count.
 std::string zeitraum_text(int von, int bis);

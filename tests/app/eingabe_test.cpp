@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "app/datumfeld.h"
-#include "app/eingabe.h"
+#include "app/markierung.h"
 #include "fenster_hilfen.h"
 
 namespace {

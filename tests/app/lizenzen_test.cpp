@@ -14,7 +14,7 @@
 #include <gtest/gtest.h>
 
 #include "app/gasapp.h"
-#include "app/lizenzen.h"
+#include "app/lizenzdatei.h"
 #include "i18n/i18n.h"
 
 namespace {

@@ -12,7 +12,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/eingabe.h"
+#include "app/markierung.h"
 #include "fenster_hilfen.h"
 #include "warten.h"
 

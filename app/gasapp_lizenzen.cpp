@@ -1,6 +1,6 @@
 // The licences dialog: the free components Ventrolo uses, by how they reach it, and the file
 // with their complete licences.
-#include "app/lizenzen.h"
+#include "app/lizenzdatei.h"
 
 #include <QCoreApplication>
 #include <QDesktopServices>

@@ -8,8 +8,8 @@
 #include <cmath>
 
 #include "app/ansicht.h"
-#include "app/eingabe.h"
 #include "app/gasapp.h"
+#include "app/markierung.h"
 #include "core/tarif.h"
 #include "core/waehrung.h"
 #include "i18n/anzeige.h"

@@ -1,0 +1,115 @@
+// The window: building its content card by card, placing it, remembering where it was.
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QScreen>
+#include <QVBoxLayout>
+
+#include "app/ansicht.h"
+#include "app/fenster.h"
+#include "app/gasapp.h"
+
+void GasApp::inhaltBauen() {
+    const bool laedt_vorher = _laedt;
+    _baut = true;
+    _laedt = true;
+    kalenderSchliessen();
+    _felder.clear();
+    _zeilen.clear();
+    const bool sichtbar = _win->isVisible();
+    const QPoint oben_links = _win->pos();
+
+    _lKopf = label("");
+    _lKopf->setFont(fett(17));
+    _lKopf->setMaximumWidth(480);
+    _lKopf->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    _lStatus = umbruch("", 420);
+    _lStatus->setAlignment(Qt::AlignRight | Qt::AlignTop);
+    auto* kopf = new QHBoxLayout;
+    kopf->setSpacing(10);
+    kopf->addWidget(_lKopf, 0, Qt::AlignBaseline);
+    kopf->addStretch(1);
+    kopf->addWidget(_lStatus, 0, Qt::AlignBaseline);
+
+    auto* oben = new QHBoxLayout;
+    oben->setSpacing(10);
+    oben->addWidget(zaehler(), 1);
+    oben->addWidget(ergebnisKarte(), 1);
+    auto* links = new QVBoxLayout;
+    links->setSpacing(10);
+    links->addLayout(oben);
+    links->addWidget(tarifKarte());
+    auto* rumpf = new QHBoxLayout;
+    rumpf->setSpacing(10);
+    rumpf->addLayout(links);
+    rumpf->addWidget(verlaufKarte());
+
+    auto* aussen = new QVBoxLayout;
+    aussen->setSpacing(10);
+    aussen->setContentsMargins(12, 12, 12, 12);
+    aussen->addLayout(kopf);
+    aussen->addLayout(rumpf);
+    auto* inhalt = new QWidget;
+    inhalt->setLayout(aussen);
+    _win->setCentralWidget(inhalt); // drops the previous content and all its views
+
+    verlaufAnzeigen();
+    aktualisieren();
+    menueBauen();
+
+    _win->layout()->setSizeConstraint(QLayout::SetFixedSize);
+    if (sichtbar) inhalt->show(); // a new content shows and is laid out at once
+    _win->layout()->activate();
+    _win->adjustSize();
+    if (sichtbar) _win->move(oben_links); // a new height keeps the title bar in place
+    fokusAufStand();
+    _laedt = laedt_vorher;
+    _baut = false;
+}
+
+void GasApp::fensterPlatzieren() {
+    const QSize groesse = _win->frameGeometry().size();
+    if (_geo_da && positionen_moeglich()) {
+        const double x0 = _oben_links.x, y0 = _oben_links.y;
+        for (const QScreen* schirm : QGuiApplication::screens()) {
+            const QRect v = schirm->availableGeometry();
+            // At least 100 points around the left edge on the screen; the top edge at most
+            // 20 points above the visible area and more than 100 points above its bottom.
+            if (x0 + 100 > v.x() && x0 < v.x() + v.width() - 100 && y0 >= v.y() - 20 &&
+                y0 < v.y() + v.height() - 100) {
+                _win->move(static_cast<int>(x0), static_cast<int>(y0));
+                return;
+            }
+        }
+    }
+    const QScreen* schirm = QGuiApplication::primaryScreen();
+    if (schirm == nullptr) return;
+    const QRect v = schirm->availableGeometry();
+    _win->move(v.x() + (v.width() - groesse.width()) / 2,
+               v.y() + (v.height() - groesse.height()) / 2);
+}
+
+void GasApp::geometrieMerken() {
+    if (_win == nullptr || !positionen_moeglich()) return;
+    const QPoint p = _win->frameGeometry().topLeft();
+    _oben_links = {static_cast<double>(p.x()), static_cast<double>(p.y())};
+    _geo_da = true;
+}
+
+void GasApp::windowDidMove() {
+    if (_laedt) return;
+    geometrieMerken();
+    speichernBald();
+}
+
+void GasApp::fokusAufStand() {
+    if (_eNeuStand == nullptr) return;
+    _eNeuStand->setFocus(Qt::OtherFocusReason);
+    _eNeuStand->deselect();
+    _eNeuStand->end(false);
+}
+
+void GasApp::status(const std::string& text) {
+    if (_lStatus != nullptr) _lStatus->setText(q(text));
+}
