@@ -51,7 +51,7 @@ class GasApp : public QObject, public Modell {
     explicit GasApp(Uhr uhr = monotone_sekunden);
     ~GasApp() override;
 
-    // --- Launch, lifecycle and signals (start.cpp) ---
+    // --- Launch, lifecycle and signals (gasapp_start.cpp) ---
     // The start-up sequence once the event loop runs; pfad is the settings file.
     void starten(const std::string& pfad, const std::string& plattform_locale);
     // Every way out ends here: remember the position, cancel a pending save, save once.
@@ -60,12 +60,12 @@ class GasApp : public QObject, public Modell {
     // Days since 1970 of the local date now; tests may replace it.
     std::function<int()> heute;
 
-    // --- Saving schedule (speichern.cpp) ---
+    // --- Saving schedule (gasapp_speichern.cpp) ---
     void speichernBald();
     void speichernJetzt();
     static constexpr int kSpeichernMs = 400;
 
-    // --- Window, header and status line (fenster.cpp) ---
+    // --- Window, header and status line (gasapp_fenster.cpp) ---
     void inhaltBauen();
     void fensterPlatzieren();
     void geometrieMerken();
@@ -73,28 +73,28 @@ class GasApp : public QObject, public Modell {
     void fokusAufStand();
     void status(const std::string& text);
 
-    // --- Input fields and validation (eingabe.cpp) ---
+    // --- Input fields and validation (gasapp_eingabe.cpp) ---
     QLineEdit* eingabe(const std::string& text, int breite, bool rechts, const char* platzhalter);
     void zahlfeldIn(std::vector<QWidget*>& zeile, const std::string& name, double* ziel,
                     int* zielInt, Bereich bereich, int stellen, const std::string& einheit,
                     QLabel** einheitLabel, double faktor);
     void textGeaendert(QLineEdit* feld);
 
-    // --- Meter card and carry-over (zaehler.cpp) ---
+    // --- Meter card and carry-over (gasapp_zaehler.cpp) ---
     QWidget* zaehler();
     void weiter();
 
-    // --- Recalculation and costs card (kosten.cpp) ---
+    // --- Recalculation and costs card (gasapp_kosten.cpp) ---
     void aktualisieren();
     QWidget* ergebnisKarte();
 
-    // --- Tariff card (tarif.cpp) ---
+    // --- Tariff card (gasapp_tarif.cpp) ---
     QWidget* tarifKarte();
     void schalter();
     void schalterGp();
     void einheitenSetzen();
 
-    // --- Date entry and calendar (kalender.cpp) ---
+    // --- Date entry and calendar (gasapp_kalender.cpp) ---
     void kalenderOeffnen(GasDatumFeld* feld, int* ziel);
     void kalenderSchliessen();
     void datumGeklickt(int tag);
@@ -102,7 +102,7 @@ class GasApp : public QObject, public Modell {
     void datumSetzen(int tag);
     void popoverDidClose(QWidget* pop);
 
-    // --- Saved periods (verlauf.cpp) ---
+    // --- Saved periods (gasapp_verlauf.cpp) ---
     QWidget* verlaufKarte();
     void verlaufAnzeigen();
     GasZeile* verlaufZeile(const Eintrag& e, int idx);
@@ -113,7 +113,7 @@ class GasApp : public QObject, public Modell {
     void hinzufuegen();
     void entfernen(); // asks first; the answer arrives later
 
-    // --- Menus, undo and redo, switching (menue.cpp) ---
+    // --- Menus, undo and redo, switching (gasapp_menue.cpp) ---
     void menueBauen();
     void menueZustand(); // enables Undo and Redo as the stacks allow
     void geaendert(const std::string& quelle, bool zusammenfassen);
@@ -122,13 +122,13 @@ class GasApp : public QObject, public Modell {
     void spracheGewaehlt(const std::string& code);
     void waehrungGewaehlt(const std::string& code);
 
-    // --- About dialog (ueber.cpp) ---
+    // --- About dialog (gasapp_ueber.cpp) ---
     void ueber();
     // The application icon, from the PNGs embedded in the program.
     static QIcon symbol();
     // Opens an address with the system's handler; tests put their own in its place.
     std::function<bool(const QUrl&)> adresseOeffnen;
-    // The licences dialog (lizenzen.cpp), and where it finds the licence file: an empty
+    // The licences dialog (gasapp_lizenzen.cpp), and where it finds the licence file: an empty
     // result means none is installed. Unset, it looks beside the program; tests set it.
     void lizenzen();
     std::function<QString()> lizenzdatei;
@@ -203,5 +203,5 @@ class GasApp : public QObject, public Modell {
 std::string zeitraum_text(int von, int bis);
 // The short period text: both dates joined by an en dash.
 std::string zeitraum_kurz(int von, int bis);
-// The standing charge's unit text for a tariff: per month or per year, net or gross (tarif.cpp).
+// The standing charge's unit text for a tariff: per month or per year, net or gross (gasapp_tarif.cpp).
 std::string gp_einheit(const gas::Tarif& tarif);
