@@ -10,6 +10,7 @@
 
 #include "app/fenster.h"
 #include "app/gasapp.h"
+#include "app/qtuebersetzung.h"
 #include "core/waehrung.h"
 #include "i18n/anzeige.h"
 #include "i18n/i18n.h"
@@ -216,6 +217,7 @@ void GasApp::spracheGewaehlt(const std::string& code) {
     const bool neu_gelesen = zahl_lesen(_neu_stand, neu);
     _sprache = code;
     I18n::instance().set_language(code);
+    qt_uebersetzung_setzen(*this, I18n::instance().code);
     if (alt_gelesen) _alt_stand = zahl_kurz(alt);
     if (neu_gelesen) _neu_stand = zahl_kurz(neu);
     neue_basis(); // the rewritten readings are no edit, and the switch is not undoable

@@ -10,6 +10,8 @@
 
 #include "app/fenster.h"
 #include "app/gasapp.h"
+#include "app/qtuebersetzung.h"
+#include "i18n/i18n.h"
 #include "settings/laden.h"
 
 namespace {
@@ -52,6 +54,7 @@ void GasApp::starten(const std::string& pfad, const std::string& plattform_local
     umgebung.heute = heute;
     umgebung.plattform_locale = plattform_locale;
     laden(*this, umgebung);
+    qt_uebersetzung_setzen(*this, I18n::instance().code);
     if (!_verlauf.empty()) {
         auto& liste = _verlauf.aendern();
         std::sort(liste.begin(), liste.end(), frueher_im_verlauf);
