@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "app/ansicht.h"
+#include "app/feldmenue.h"
 #include "app/gasapp.h"
 #include "app/markierung.h"
 #include "i18n/anzeige.h"
@@ -31,6 +32,7 @@ QLineEdit* GasApp::eingabe(const std::string& text, int breite, bool rechts,
     feld->setFixedWidth(static_cast<int>(std::ceil(w)));
     // textEdited reports the user's edits only, never text the program sets.
     connect(feld, &QLineEdit::textEdited, this, [this, feld] { textGeaendert(feld); });
+    feldmenue_einrichten(*this, feld);
     return feld;
 }
 

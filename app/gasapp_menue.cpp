@@ -10,6 +10,7 @@
 
 #include "app/fenster.h"
 #include "app/gasapp.h"
+#include "app/qtuebersetzung.h"
 #include "core/waehrung.h"
 #include "i18n/anzeige.h"
 #include "i18n/i18n.h"
@@ -202,7 +203,11 @@ void GasApp::appRedo() {
 }
 
 void GasApp::spracheGewaehlt(const std::string& code) {
-    if (!_baut) zeigen(_sitzung.spracheGewaehlt(code));
+    if (_baut) return;
+    const Bericht b = _sitzung.spracheGewaehlt(code);
+    // The toolkit's own texts switch before the rebuild shows them.
+    if (b.etwas()) qt_uebersetzung_setzen(*this, I18n::instance().code);
+    zeigen(b);
 }
 
 void GasApp::waehrungGewaehlt(const std::string& code) {

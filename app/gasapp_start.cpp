@@ -10,6 +10,8 @@
 
 #include "app/fenster.h"
 #include "app/gasapp.h"
+#include "app/qtuebersetzung.h"
+#include "i18n/i18n.h"
 
 namespace {
 
@@ -52,6 +54,7 @@ void GasApp::starten(const std::string& pfad, const std::string& plattform_local
     _ausgewaehlt = -1;
     _sitzung.heute = heute;
     _sitzung.oeffnen(pfad, plattform_locale);
+    qt_uebersetzung_setzen(*this, I18n::instance().code);
     _win = new GasFenster(*this);
     inhaltBauen();
     fensterPlatzieren();
