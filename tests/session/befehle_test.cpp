@@ -79,6 +79,12 @@ TEST(Sprachwechsel, RewritesNumbersOnlyAndIsNoStep) {
     EXPECT_EQ(t.s.undo_schritte(), schritte);
     EXPECT_EQ(I18n::instance().code, "en");
     EXPECT_FALSE(t.s.spracheGewaehlt("en").etwas()) << "the active choice does nothing";
+
+    // The rewritten state is the new baseline: undoing the next edit returns to it.
+    t.jetzt += 2;
+    t.s.standGetippt(Seite::alt, "9");
+    t.s.appUndo();
+    EXPECT_EQ(t.d()._alt_stand.text, "1234.5");
 }
 
 TEST(Abschlag, APaymentTypedAfterTheReadingsIsSavedWithThePeriod) {
