@@ -5,11 +5,13 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <map>
 #include <utility>
 
 #include "core/waehrung.h"
 #include "i18n/anzeige.h"
 #include "i18n/i18n.h"
+#include "session/ablesungen_csv.h"
 #include "session/rechnung.h"
 #include "settings/speichern.h"
 
@@ -261,6 +263,31 @@ Bericht Sitzung::entfernen(int von, int bis) {
     aenderbar.erase(aenderbar.begin() + k);
     Bericht b = aufgezeichnet("entfernen", false, Bericht::kVerlauf);
     b.status = I18n::instance().trf("status.removed", {zeitraum_kurz(von, bis)});
+    return b;
+}
+
+Bericht Sitzung::importieren(const Einlesung& e, const Tarifwahl& t) {
+    const std::vector<Eintrag> neue = einfuhr_perioden(e, t);
+    if (neue.empty()) return abgelehnt("");
+    // The last period with given dates wins, as adding them one after the other would.
+    std::map<std::pair<int, int>, std::size_t> zuletzt;
+    for (std::size_t i = 0; i < neue.size(); ++i) zuletzt[{neue[i].von, neue[i].bis}] = i;
+    std::vector<bool> verwendet(neue.size(), false);
+    auto& liste = d_._verlauf.aendern();
+    for (Eintrag& alt : liste) {
+        const auto es = zuletzt.find({alt.von, alt.bis});
+        if (es == zuletzt.end()) continue;
+        alt = neue[es->second];
+        verwendet[es->second] = true;
+    }
+    for (const auto& [datum, i] : zuletzt)
+        if (!verwendet[i]) liste.push_back(neue[i]);
+    std::sort(liste.begin(), liste.end(), frueher_im_verlauf);
+    int neuestes = neue.front().bis;
+    for (const Eintrag& n : neue) neuestes = std::max(neuestes, n.bis);
+    Bericht b = aufgezeichnet("import", false, Bericht::kVerlauf);
+    b.status = I18n::instance().trf("status.imported", {std::to_string(zuletzt.size())});
+    b.jahr_oeffnen = jahr_von(neuestes);
     return b;
 }
 

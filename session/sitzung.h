@@ -11,6 +11,9 @@
 #include "settings/daten.h"
 #include "settings/laden.h"
 
+struct Einlesung;
+struct Tarifwahl;
+
 // Seconds of a steady clock; tests hand in their own.
 using Uhr = std::function<double()>;
 double monotone_sekunden();
@@ -96,6 +99,9 @@ class Sitzung {
     Bericht hinzufuegen();
     // Removes the period with these dates; nothing when no entry has them any more.
     Bericht entfernen(int von, int bis);
+    // The periods of readings read from a file, priced with t, added as one step; each
+    // replaces the saved periods with its two dates, as Add does. Refused when none.
+    Bericht importieren(const Einlesung& e, const Tarifwahl& t);
     Bericht spracheGewaehlt(const std::string& code);
     Bericht waehrungGewaehlt(const std::string& code);
     Bericht appUndo();

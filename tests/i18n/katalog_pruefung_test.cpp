@@ -148,6 +148,7 @@ std::vector<std::string> probleme(const std::string& code, const i18n_data::Text
     const std::vector<std::vector<const char*>> gruppen = {
         {"menu.file", "menu.edit", "menu.settings", "menu.help"},
         {"menu.undo", "menu.redo"},
+        {"menu.export_csv", "menu.import_csv", "menu.print", "menu.export_pdf", "menu.quit"},
         {"menu.language", "menu.currency"},
         {"menu.about", "menu.licenses"},
         {"btn.cancel", "btn.remove_m"},
