@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "app/berichtdruck.h"
 #include "app/utf8.h"
 #include "session/sitzung.h"
 
@@ -32,7 +33,9 @@ class QTimer;
 class QUrl;
 class QVBoxLayout;
 class QWidget;
+class GasAusfuhrDialog;
 class GasDatumFeld;
+class GasEinfuhrDialog;
 class GasFenster;
 class GasZeile;
 
@@ -126,6 +129,21 @@ class GasApp : public QObject {
     void appRedo();
     void spracheGewaehlt(const std::string& code);
     void waehrungGewaehlt(const std::string& code);
+
+    // --- Data in and out: CSV export and import, the year report (gasapp_daten.cpp) ---
+    void csvExportieren(); // asks for the flavour, then for the file
+    void csvImportieren(); // asks for the file, then shows the preview
+    void berichtDrucken(); // the print preview
+    void pdfExportieren();
+    // Asks for a file to save to (speichern) or to open; an empty answer cancels. Unset, the
+    // platform's file dialog; tests put their own here.
+    std::function<QString(bool speichern, const QString& vorschlag, const QString& filter)>
+        dateiFragen;
+    // Paints a year's monthly chart into the report; unset, the report has no chart.
+    Diagrammzeichner diagramm;
+    QPointer<GasAusfuhrDialog> _ausfuhr;
+    QPointer<GasEinfuhrDialog> _einfuhr;
+    QString _ordner; // where the last file was chosen
 
     // --- About dialog (gasapp_ueber.cpp) ---
     void ueber();

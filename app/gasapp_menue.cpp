@@ -75,6 +75,20 @@ QLineEdit* textfeld(const GasApp& app) {
     return qobject_cast<QLineEdit*>(w);
 }
 
+// Data in and out: the CSV export and import, the year report printed or as PDF.
+void dateiEintraege(GasApp& app, QMenu* menu) {
+    const auto eintrag = [&](const char* schluessel, void (GasApp::*tun)()) {
+        QAction* a = menu->addAction(menuetext(schluessel));
+        QObject::connect(a, &QAction::triggered, &app, [&app, tun] { (app.*tun)(); });
+        return a;
+    };
+    eintrag("menu.export_csv", &GasApp::csvExportieren);
+    eintrag("menu.import_csv", &GasApp::csvImportieren);
+    menu->addSeparator();
+    eintrag("menu.print", &GasApp::berichtDrucken)->setShortcuts(QKeySequence::Print);
+    eintrag("menu.export_pdf", &GasApp::pdfExportieren);
+}
+
 void bearbeitenMenue(GasApp& app, QMenu* menu) {
     app._aUndo = menu->addAction(menuetext("menu.undo"));
     app._aUndo->setShortcuts(QKeySequence::Undo);
@@ -158,6 +172,7 @@ void GasApp::menueBauen() {
     ende->setMenuRole(QAction::QuitRole);
     ende->setShortcuts(QKeySequence::Quit);
     connect(ende, &QAction::triggered, qApp, &QApplication::quit);
+    dateiEintraege(*this, leiste->addMenu(menuetext("menu.file")));
     bearbeitenMenue(*this, leiste->addMenu(menuetext("menu.edit")));
     einstellungenMenue(*this, leiste->addMenu(menuetext("menu.settings")));
     QMenu* fenster = leiste->addMenu(q(t.tr("mac.window")));
@@ -166,6 +181,8 @@ void GasApp::menueBauen() {
     connect(klein, &QAction::triggered, _win, &QWidget::showMinimized);
 #else
     QMenu* datei = leiste->addMenu(menuetext("menu.file"));
+    dateiEintraege(*this, datei);
+    datei->addSeparator();
     QAction* ende = datei->addAction(menuetext("menu.quit"));
     ende->setShortcuts(QKeySequence::Quit);
     // Windows-style key schemes, which some platform themes report, have no Quit key.

@@ -102,7 +102,8 @@ struct Vorschlag {
 };
 
 // The best reading of the sample with this separator.
-Vorschlag vorschlag(const std::vector<csv::Satz>& saetze, char trenner, Datumsform bevorzugt) {
+Vorschlag vorschlag(const std::vector<csv::Satz>& saetze, char trenner, Datumsform bevorzugt,
+                    bool nur_diese_form = false) {
     Vorschlag best;
     best.art.trenner = trenner;
     best.art.datum = bevorzugt;
@@ -112,7 +113,7 @@ Vorschlag vorschlag(const std::vector<csv::Satz>& saetze, char trenner, Datumsfo
 
     std::vector<Datumsform> formen = {bevorzugt};
     for (Datumsform f : kDatumsformen)
-        if (f != bevorzugt) formen.push_back(f);
+        if (f != bevorzugt && !nur_diese_form) formen.push_back(f);
     for (Datumsform form : formen) {
         // The export's rows: two dates, the days, two readings.
         std::size_t reihen = 0;
@@ -305,6 +306,13 @@ Leseart erkennen(std::string_view datei) {
     }
     best.art.dezimal = dezimal_aus(gewaehlt, best.art);
     return best.art;
+}
+
+Leseart spalten_erkennen(std::string_view datei, const Leseart& art) {
+    if (datei.substr(0, kBom.size()) == kBom) datei.remove_prefix(kBom.size());
+    Leseart aus = vorschlag(probe(datei, art.trenner), art.trenner, art.datum, true).art;
+    aus.dezimal = art.dezimal;
+    return aus;
 }
 
 Einlesung einlesen(std::string_view datei, const Leseart& art,

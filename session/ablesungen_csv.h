@@ -96,6 +96,8 @@ using Fortschritt = std::function<bool(std::size_t erledigt, std::size_t gesamt)
 // its first lines, and which columns hold the dates and readings. Where the file does not
 // tell, the active language's decimal mark and date form win.
 Leseart erkennen(std::string_view datei);
+// The columns for a separator and date form the user chose; decimal mark as given.
+Leseart spalten_erkennen(std::string_view datei, const Leseart& art);
 
 // Reads the whole file the way art says. A reading lower than the one before it starts a new
 // meter when its line is in neue_zaehler, else the line is listed and left out. The work is
