@@ -19,7 +19,7 @@
 namespace {
 
 // Shares of the width: period, days, m³, kWh, net, VAT, gross.
-constexpr std::array<double, 7> kSpalten = {0.31, 0.07, 0.11, 0.10, 0.13, 0.13, 0.15};
+constexpr std::array<double, 7> kSpalten = {0.27, 0.07, 0.145, 0.115, 0.135, 0.12, 0.145};
 
 // What one page shows: a year's head (first page of a year) or its continuation, a range of
 // its rows, and whether the totals and the chart follow.
@@ -32,12 +32,13 @@ struct Seite {
 };
 
 struct Masse {
-    QFont titel, text, fett, klein;
-    double zeile = 0;       // a table row
-    double titelhoehe = 0;  // the title line
-    double textzeile = 0;   // a line of the tariffs
-    double fuss = 0;        // the page number below
-    double diagramm = 0;    // the chart's height
+    QFont titel, text, fett, klein, spalten;
+    double zeile = 0;      // a table row
+    double kopfzeile = 0;  // the table's headings, two lines
+    double titelhoehe = 0; // the title line
+    double textzeile = 0;  // a line of the tariffs
+    double fuss = 0;       // the page number below
+    double diagramm = 0;   // the chart's height
 };
 
 Masse masse(QPagedPaintDevice& geraet, double hoehe) {
@@ -51,7 +52,10 @@ Masse masse(QPagedPaintDevice& geraet, double hoehe) {
     m.fett.setBold(true);
     m.klein = m.text;
     m.klein.setPointSizeF(7.5);
+    m.spalten = m.klein;
+    m.spalten.setBold(true);
     m.zeile = QFontMetricsF(m.text, &geraet).height() * 1.5;
+    m.kopfzeile = QFontMetricsF(m.spalten, &geraet).height() * 2.8;
     m.titelhoehe = QFontMetricsF(m.titel, &geraet).height() * 1.6;
     m.textzeile = QFontMetricsF(m.text, &geraet).height() * 1.3;
     m.fuss = QFontMetricsF(m.klein, &geraet).height() * 2;
@@ -69,7 +73,7 @@ std::vector<Seite> seiten(const std::vector<Berichtsjahr>& jahre, const Masse& m
         const std::size_t n = jahre[j].zeilen.size();
         Seite s{j, true, 0, 0, false, false};
         double y = m.titelhoehe + m.textzeile * static_cast<double>(jahre[j].tarife.size() + 1) +
-                   m.zeile;
+                   m.kopfzeile;
         std::size_t i = 0;
         for (;;) {
             // At least one row per page, whatever the paper.
@@ -81,7 +85,7 @@ std::vector<Seite> seiten(const std::vector<Berichtsjahr>& jahre, const Masse& m
             if (i == n && y + summe <= unten) break;
             liste.push_back(s);
             s = Seite{j, false, i, i, false, false};
-            y = m.titelhoehe + m.zeile;
+            y = m.titelhoehe + m.kopfzeile;
             if (i == n) break;
         }
         s.summe = true;
@@ -94,17 +98,21 @@ std::vector<Seite> seiten(const std::vector<Berichtsjahr>& jahre, const Masse& m
 }
 
 void zeile_malen(QPainter& p, const QFont& schrift, double y, double breite, double hoehe,
-                 const Berichtszeile& z) {
+                 const Berichtszeile& z, bool umbrechen = false) {
     p.setFont(schrift);
-    const std::array<const std::string*, 7> zellen = {&z.zeitraum, &z.tage, &z.m3,   &z.kwh,
+    const std::array<const std::string*, 7> zellen = {&z.zeitraum, &z.tage, &z.m3,    &z.kwh,
                                                       &z.netto,    &z.ust,  &z.brutto};
     double x = 0;
     const QFontMetricsF fm(schrift, p.device());
     for (std::size_t k = 0; k < zellen.size(); ++k) {
         const double w = breite * kSpalten[k];
         const QRectF feld(x + (k == 0 ? 0 : w * 0.04), y, w * 0.96, hoehe);
-        const QString text = fm.elidedText(q(*zellen[k]), Qt::ElideRight, feld.width());
-        p.drawText(feld, Qt::AlignVCenter | (k == 0 ? Qt::AlignLeft : Qt::AlignRight), text);
+        const int ausrichtung = Qt::AlignVCenter | (k == 0 ? Qt::AlignLeft : Qt::AlignRight);
+        if (umbrechen)
+            p.drawText(feld, ausrichtung | Qt::TextWordWrap, q(*zellen[k]));
+        else
+            p.drawText(feld, ausrichtung,
+                       fm.elidedText(q(*zellen[k]), Qt::ElideRight, feld.width()));
         x += w;
     }
 }
@@ -113,7 +121,8 @@ void zeile_malen(QPainter& p, const QFont& schrift, double y, double breite, dou
 
 int bericht_malen(QPagedPaintDevice& geraet, const std::vector<Berichtsjahr>& jahre,
                   const Diagrammzeichner& diagramm) {
-    const QRectF flaeche(QPointF(0, 0), geraet.pageLayout().paintRectPixels(geraet.logicalDpiX()).size());
+    const QRectF flaeche(QPointF(0, 0),
+                         geraet.pageLayout().paintRectPixels(geraet.logicalDpiX()).size());
     const double breite = flaeche.width(), hoehe = flaeche.height();
     const Masse m = masse(geraet, hoehe);
     const std::vector<Seite> liste = seiten(jahre, m, hoehe, static_cast<bool>(diagramm));
@@ -138,14 +147,14 @@ int bericht_malen(QPagedPaintDevice& geraet, const std::vector<Berichtsjahr>& ja
             p.setFont(m.text);
             for (const std::string& t : jahr.tarife) {
                 p.drawText(QRectF(0, y, breite, m.textzeile), Qt::AlignLeft | Qt::AlignVCenter,
-                           QFontMetricsF(m.text, &geraet)
-                               .elidedText(q(t), Qt::ElideRight, breite));
+                           QFontMetricsF(m.text, &geraet).elidedText(q(t), Qt::ElideRight, breite));
                 y += m.textzeile;
             }
         }
         if (s.bis > s.von || s.summe) {
-            zeile_malen(p, m.fett, y, breite, m.zeile, spalten);
-            y += m.zeile;
+            // The headings may take two lines in the narrow columns.
+            zeile_malen(p, m.spalten, y, breite, m.kopfzeile, spalten, true);
+            y += m.kopfzeile;
             p.drawLine(QPointF(0, y), QPointF(breite, y));
             for (std::size_t i = s.von; i < s.bis; ++i) {
                 zeile_malen(p, m.text, y, breite, m.zeile, jahr.zeilen[i]);
@@ -165,8 +174,8 @@ int bericht_malen(QPagedPaintDevice& geraet, const std::vector<Berichtsjahr>& ja
         }
         p.setFont(m.klein);
         p.drawText(QRectF(0, hoehe - m.fuss, breite, m.fuss), Qt::AlignHCenter | Qt::AlignBottom,
-                   q(I18n::instance().trf("report.page", {std::to_string(n + 1),
-                                                          std::to_string(liste.size())})));
+                   q(I18n::instance().trf("report.page",
+                                          {std::to_string(n + 1), std::to_string(liste.size())})));
     }
     p.end();
     return static_cast<int>(liste.size());
@@ -203,6 +212,6 @@ bool bericht_pdf(const std::string& pfad, const std::vector<Berichtsjahr>& jahre
                                       QMarginsF(18, 16, 18, 16), QPageLayout::Millimeter));
         bericht_malen(pdf, jahre, diagramm);
     }
-    return datei_ersetzen(pfad, std::string(inhalt.constData(), static_cast<std::size_t>(inhalt.size())),
-                          fehler);
+    return datei_ersetzen(
+        pfad, std::string(inhalt.constData(), static_cast<std::size_t>(inhalt.size())), fehler);
 }

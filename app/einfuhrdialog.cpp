@@ -67,9 +67,8 @@ void fuellen(QComboBox* box, const std::vector<std::pair<QString, int>>& eintrae
     const QSignalBlocker still(box);
     box->clear();
     for (const auto& [text, wert] : eintraege) {
-        const QString t = wert == erkannt
-                              ? q(I18n::instance().trf("import.detected", {str(text)}))
-                              : text;
+        const QString t =
+            wert == erkannt ? q(I18n::instance().trf("import.detected", {str(text)})) : text;
         box->addItem(t, wert);
     }
 }
@@ -88,8 +87,7 @@ QString tarif_text(const Tarifwahl& w) {
     const double preis = gas::preis_anzeige(wa, gas::arbeitspreis_brutto_ct(w.tarif));
     const std::string einheit =
         gas::geld_einsetzen(t.trf("unit.ct_kwh_kind", {t.tr("kind.gross")}), wa);
-    const std::string text =
-        zahl(preis, *wa.untereinheit != '\0' ? 2 : 4) + "\u00a0" + einheit;
+    const std::string text = zahl(preis, *wa.untereinheit != '\0' ? 2 : 4) + "\u00a0" + einheit;
     return q(namen.empty() ? text : namen + " · " + text);
 }
 
@@ -115,8 +113,7 @@ Einlesung einlesen_mit_fortschritt(QWidget* eltern, std::string_view datei, cons
 }
 
 GasEinfuhrDialog::GasEinfuhrDialog(std::string datei, Leseart erkannt, Einlesung erste,
-                                   std::vector<Tarifwahl> wahlen, Verlauf verlauf,
-                                   QWidget* eltern)
+                                   std::vector<Tarifwahl> wahlen, Verlauf verlauf, QWidget* eltern)
     : QDialog(eltern), datei_(std::move(datei)), erkannt_(erkannt), art_(erkannt),
       e_(std::move(erste)), wahlen_(std::move(wahlen)), verlauf_(std::move(verlauf)) {
     baut_ = true;
@@ -193,9 +190,14 @@ GasEinfuhrDialog::GasEinfuhrDialog(std::string datei, Leseart erkannt, Einlesung
     _fehler->setAccessibleName(tr_q("import.title"));
     _fehler->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
     _lFehler->setBuddy(_fehler);
-    connect(_fehler, &QTreeWidget::itemChanged, this, [this] {
-        if (!baut_) zaehlerGeaendert();
-    });
+    // Queued: reading again rebuilds the list, which must not happen inside the item's own
+    // change.
+    connect(
+        _fehler, &QTreeWidget::itemChanged, this,
+        [this] {
+            if (!baut_) zaehlerGeaendert();
+        },
+        Qt::QueuedConnection);
 
     auto* knoepfe = new QDialogButtonBox;
     _bImport = knoepfe->addButton(knopf("import.ok"), QDialogButtonBox::AcceptRole);
@@ -291,8 +293,10 @@ void GasEinfuhrDialog::anzeigen() {
     for (std::size_t i = 0; i < n; ++i) {
         const Fehlzeile& f = e_.fehlzeilen[i];
         reihen.push_back({f.zeile, f.grund, false});
-        if (f.grund == Grund::rueckwaerts) texte_[f.zeile] = f.text;
-        else texte_.try_emplace(f.zeile, f.text);
+        if (f.grund == Grund::rueckwaerts)
+            texte_[f.zeile] = f.text;
+        else
+            texte_.try_emplace(f.zeile, f.text);
     }
     for (std::size_t k = 1; k < e_.strecken.size() && !e_.art.zeitraeume; ++k)
         if (neue_.count(e_.strecken[k].front().zeile))
@@ -306,11 +310,12 @@ void GasEinfuhrDialog::anzeigen() {
             item->setCheckState(0, r.neuer_zaehler ? Qt::Checked : Qt::Unchecked);
             item->setText(0, tr_q("import.new_meter"));
         } else {
+            item->setFlags(item->flags() & ~Qt::ItemIsUserCheckable);
             item->setText(0, tr_q("import.skip"));
         }
         item->setData(0, Qt::UserRole, static_cast<qulonglong>(r.zeile));
-        item->setText(1, q(t.trf("import.line",
-                                 {std::to_string(r.zeile), t.tr(grund_schluessel(r.grund))})));
+        item->setText(
+            1, q(t.trf("import.line", {std::to_string(r.zeile), t.tr(grund_schluessel(r.grund))})));
         item->setText(2, q(texte_[r.zeile]));
         _fehler->addTopLevelItem(item);
     }

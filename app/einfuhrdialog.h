@@ -52,7 +52,7 @@ class GasEinfuhrDialog : public QDialog {
     static constexpr int kMaxGelistet = 1000;
 
   private:
-    void gewaehlt();  // a guess was corrected: read the file again
+    void gewaehlt(); // a guess was corrected: read the file again
     void neuLesen();
     void anzeigen();
     void zaehlerGeaendert();

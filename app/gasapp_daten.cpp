@@ -88,9 +88,8 @@ void GasApp::csvExportieren() {
 
 void GasApp::csvImportieren() {
     if (_win == nullptr || _einfuhr) return;
-    const QString pfad =
-        fragen(*this, false, _ordner.isEmpty() ? QDir::homePath() : _ordner,
-               QStringLiteral("CSV (*.csv *.txt *.tsv)"));
+    const QString pfad = fragen(*this, false, _ordner.isEmpty() ? QDir::homePath() : _ordner,
+                                QStringLiteral("CSV (*.csv *.txt *.tsv)"));
     if (pfad.isEmpty()) return;
     _ordner = QFileInfo(pfad).absolutePath();
     const I18n& t = I18n::instance();
@@ -132,16 +131,16 @@ void GasApp::berichtDrucken() {
     auto* vorschau = new QPrintPreviewDialog(drucker, _win);
     vorschau->setAttribute(Qt::WA_DeleteOnClose);
     connect(vorschau, &QObject::destroyed, [drucker] { delete drucker; });
-    connect(vorschau, &QPrintPreviewDialog::paintRequested, this, [this](QPrinter* p) {
-        bericht_malen(*p, jahresbericht(daten()), diagramm);
-    });
+    connect(vorschau, &QPrintPreviewDialog::paintRequested, this,
+            [this](QPrinter* p) { bericht_malen(*p, jahresbericht(daten()), diagramm); });
     vorschau->open();
 }
 
 void GasApp::pdfExportieren() {
     if (_win == nullptr) return;
-    const QString pfad = fragen(*this, true, vorschlag(*this, csv_dateiname(daten()._verlauf, "pdf")),
-                                QStringLiteral("PDF (*.pdf)"));
+    const QString pfad =
+        fragen(*this, true, vorschlag(*this, csv_dateiname(daten()._verlauf, "pdf")),
+               QStringLiteral("PDF (*.pdf)"));
     if (pfad.isEmpty()) return;
     _ordner = QFileInfo(pfad).absolutePath();
     std::string fehler;

@@ -20,8 +20,7 @@ std::string tarif_text(const Eintrag& e) {
     namen += e.tarifname;
     const gas::Waehrung& w = gas::waehrung(g_waehrung);
     const double arbeit = gas::preis_anzeige(w, gas::arbeitspreis_brutto_ct(e.tarif));
-    const double grund =
-        gas::grundpreis_brutto_jahr(e.tarif) / (e.tarif.grundpreis_monat ? 12 : 1);
+    const double grund = gas::grundpreis_brutto_jahr(e.tarif) / (e.tarif.grundpreis_monat ? 12 : 1);
     const std::string preise = gas::geld_einsetzen(
         t.trf("entry.tariff_short",
               {zahl(arbeit, *w.untereinheit != '\0' ? 2 : 4), t.tr("kind.gross"), zahl(grund, 2),
@@ -36,7 +35,7 @@ Berichtszeile bericht_spalten() {
     const I18n& t = I18n::instance();
     const gas::Waehrung& w = gas::waehrung(g_waehrung);
     const auto k = [&](const char* s) { return gas::geld_einsetzen(t.tr(s), w); };
-    return {k("report.period"), k("csv.days"), k("csv.m3"), k("csv.kwh"),
+    return {k("report.period"), k("csv.days"), k("csv.m3"),   k("csv.kwh"),
             k("csv.net"),       k("csv.vat"),  k("csv.gross")};
 }
 
@@ -70,8 +69,13 @@ std::vector<Berichtsjahr> jahresbericht(const Daten& d) {
         }
         netto = gas::cent(netto);
         brutto = gas::cent(brutto);
-        j.summe = {I18n::instance().tr("report.total"), std::to_string(tage), zahl(m3, 2),
-                   zahl(kwh, 0), euro(netto), euro(gas::cent(brutto - netto)), euro(brutto)};
+        j.summe = {I18n::instance().tr("report.total"),
+                   std::to_string(tage),
+                   zahl(m3, 2),
+                   zahl(kwh, 0),
+                   euro(netto),
+                   euro(gas::cent(brutto - netto)),
+                   euro(brutto)};
         bericht.push_back(std::move(j));
     }
     return bericht;

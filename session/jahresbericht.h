@@ -15,7 +15,7 @@ struct Berichtszeile {
 struct Berichtsjahr {
     int jahr = 0;
     std::string titel;
-    std::vector<std::string> tarife; // "supplier · tariff name" and the gross prices
+    std::vector<std::string> tarife;   // "supplier · tariff name" and the gross prices
     std::vector<Berichtszeile> zeilen; // oldest period first
     Berichtszeile summe;
 };
