@@ -16,8 +16,10 @@ int main(int argc, char** argv) {
     QApplication::setDesktopFileName(QStringLiteral("example.quillmoor.Ventrolo"));
     QApplication::setWindowIcon(GasApp::symbol());
 
-    static GasApp controller;
-    QObject::connect(&app, &QApplication::aboutToQuit, &controller, [] { controller.beenden(); });
+    // Destroyed before the application: its window and menus need a living QApplication.
+    GasApp controller;
+    QObject::connect(&app, &QApplication::aboutToQuit, &controller,
+                     [&controller] { controller.beenden(); });
     controller.starten(einstellungen_pfad(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME")),
                        str(QLocale::system().name()));
     controller.signaleEinrichten();
