@@ -5,6 +5,7 @@
 #include <QPointer>
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -21,6 +22,7 @@ class QIcon;
 class QLabel;
 class QLineEdit;
 class QMainWindow;
+class QMenu;
 class QPushButton;
 class QRadioButton;
 class QScrollArea;
@@ -42,6 +44,12 @@ struct Feld {
     Bereich bereich;
     int stellen = 0;
     double faktor = 1;
+};
+
+// A menu entry or title and where its text comes from, for rewriting it in place.
+struct Menuetext {
+    QPointer<QAction> aktion;
+    std::function<QString()> text;
 };
 
 class GasApp : public QObject, public Modell {
@@ -71,6 +79,8 @@ class GasApp : public QObject, public Modell {
     void geometrieMerken();
     void windowDidMove();
     void fokusAufStand();
+    // After undo or redo: the focus goes to the field of what changed since vorher.
+    void fokusAufAenderung(const Stand& vorher);
     void status(const std::string& text);
 
     // --- Input fields and validation (gasapp_eingabe.cpp) ---
@@ -114,7 +124,11 @@ class GasApp : public QObject, public Modell {
     void entfernen(); // asks first; the answer arrives later
 
     // --- Menus, undo and redo, switching (gasapp_menue.cpp) ---
+    // Builds the menu bar once; on later calls it only rewrites it, see menueTexte.
     void menueBauen();
+    // Writes every menu text in the active language, the marks of the language and the
+    // currency lists and the enabled states anew.
+    void menueTexte();
     void menueZustand(); // enables Undo and Redo as the stacks allow
     void geaendert(const std::string& quelle, bool zusammenfassen);
     void appUndo();
@@ -187,6 +201,9 @@ class GasApp : public QObject, public Modell {
     QPointer<QWidget> _listeVerlauf;
 
     // Menus.
+    std::vector<Menuetext> _menuetexte; // every entry and title with a catalogue text
+    QMenu* _mSprachen = nullptr;
+    QMenu* _mWaehrungen = nullptr;
     QAction* _aUndo = nullptr;
     QAction* _aRedo = nullptr;
     QObject* _tastenfilter = nullptr; // sends Undo and Redo typed in a field to the model
@@ -203,5 +220,6 @@ class GasApp : public QObject, public Modell {
 std::string zeitraum_text(int von, int bis);
 // The short period text: both dates joined by an en dash.
 std::string zeitraum_kurz(int von, int bis);
-// The standing charge's unit text for a tariff: per month or per year, net or gross (gasapp_tarif.cpp).
+// The standing charge's unit text for a tariff: per month or per year, net or gross
+// (gasapp_tarif.cpp).
 std::string gp_einheit(const gas::Tarif& tarif);

@@ -1,12 +1,15 @@
 // The window: building its content card by card, placing it, remembering where it was.
+#include <QCheckBox>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QRadioButton>
 #include <QScreen>
 #include <QVBoxLayout>
 
 #include "app/ansicht.h"
+#include "app/datumfeld.h"
 #include "app/fenster.h"
 #include "app/gasapp.h"
 
@@ -108,6 +111,49 @@ void GasApp::fokusAufStand() {
     _eNeuStand->setFocus(Qt::OtherFocusReason);
     _eNeuStand->deselect();
     _eNeuStand->end(false);
+}
+
+namespace {
+
+// The view that shows what differs between two states. A switch goes before the numbers,
+// since turning the standing charge to per month also rewrites its amount; a change of
+// the history alone has no field of its own.
+QWidget* zeigt_unterschied(const GasApp& app, const Stand& a, const Stand& b) {
+    const auto gewaehlt = [](QRadioButton* x, QRadioButton* y) { return x->isChecked() ? x : y; };
+    if (a.neu_stand != b.neu_stand) return app._eNeuStand;
+    if (a.alt_stand != b.alt_stand) return app._eAltStand;
+    if (a.neu_tag != b.neu_tag) return app._eNeuDatum;
+    if (a.alt_tag != b.alt_tag) return app._eAltDatum;
+    if (a.anbieter != b.anbieter) return app._eAnbieter;
+    if (a.tarifname != b.tarifname) return app._eTarif;
+    if (a.tarif.preise_brutto != b.tarif.preise_brutto)
+        return gewaehlt(app._rbNetto, app._rbBrutto);
+    if (a.tarif.grundpreis_monat != b.tarif.grundpreis_monat)
+        return gewaehlt(app._rbJahr, app._rbMonat);
+    if (a.tarif.kwh_runden != b.tarif.kwh_runden) return app._cbRunden;
+    constexpr double gas::Tarif::*kZahlen[] = {
+        &gas::Tarif::arbeitspreis_ct, &gas::Tarif::grundpreis_jahr, &gas::Tarif::ust_prozent,
+        &gas::Tarif::brennwert, &gas::Tarif::zustandszahl};
+    for (const Feld& f : app._felder) {
+        if (f.zielInt == &app._tarif.tage_jahr && a.tarif.tage_jahr != b.tarif.tage_jahr)
+            return f.feld;
+        for (const auto zahl : kZahlen)
+            if (f.ziel == &(app._tarif.*zahl) && a.tarif.*zahl != b.tarif.*zahl) return f.feld;
+    }
+    if (a.abschlag != b.abschlag) return app._eAbschlag;
+    return app._eNeuStand;
+}
+
+} // namespace
+
+void GasApp::fokusAufAenderung(const Stand& vorher) {
+    QWidget* ziel = zeigt_unterschied(*this, vorher, erfassen());
+    if (ziel == nullptr) return;
+    ziel->setFocus(Qt::OtherFocusReason);
+    if (auto* feld = qobject_cast<QLineEdit*>(ziel)) {
+        feld->deselect();
+        feld->end(false);
+    }
 }
 
 void GasApp::status(const std::string& text) {
