@@ -1,4 +1,5 @@
 // Input fields: the one field factory, registered numeric fields, and what every keystroke does.
+#include <QFocusEvent>
 #include <QLabel>
 #include <QLineEdit>
 
@@ -29,6 +30,23 @@ bool nur_leerraum(const std::string& text) {
     return text.find_first_not_of(" \t") == std::string::npos;
 }
 
+// A line edit keeps its cursor where the last edit left it, so a long supplier name would
+// show its tail. Leaving the field shows its start again; a context menu or another
+// window taking the focus only interrupts the edit.
+class AnfangZeigen : public QObject {
+  public:
+    explicit AnfangZeigen(QLineEdit* feld) : QObject(feld) { feld->installEventFilter(this); }
+
+  protected:
+    bool eventFilter(QObject* ziel, QEvent* ereignis) override {
+        if (ereignis->type() != QEvent::FocusOut) return false;
+        const Qt::FocusReason grund = static_cast<QFocusEvent*>(ereignis)->reason();
+        if (grund != Qt::PopupFocusReason && grund != Qt::ActiveWindowFocusReason)
+            static_cast<QLineEdit*>(ziel)->setCursorPosition(0);
+        return false;
+    }
+};
+
 } // namespace
 
 QLineEdit* GasApp::eingabe(const std::string& text, int breite, bool rechts,
@@ -41,6 +59,8 @@ QLineEdit* GasApp::eingabe(const std::string& text, int breite, bool rechts,
         w = std::max(w, QFontMetricsF(feld->font()).horizontalAdvance(q(platzhalter)) + 16);
     }
     feld->setFixedWidth(static_cast<int>(std::ceil(w)));
+    feld->setCursorPosition(0); // the start of a long text, not its tail
+    new AnfangZeigen(feld);
     // textEdited reports the user's edits only, never text the program sets.
     connect(feld, &QLineEdit::textEdited, this, [this, feld] { textGeaendert(feld); });
     return feld;
