@@ -97,6 +97,47 @@ TEST(Kalender, OpensOnTheStoredMonthOrOnTodaysBesideItsField) {
     EXPECT_TRUE(a._undo.empty()) << "opening changes nothing";
 }
 
+TEST(Kalender, OpensBelowItsFieldUnlessThereIsNoRoomOnTheScreen) {
+    TestFenster f;
+    GasApp& a = f.app;
+    const QRect schirm = a._win->screen()->availableGeometry();
+    oeffne(a._eNeuDatum);
+    ASSERT_TRUE(offen(a));
+    const int hoehe = a._pop->frameGeometry().height();
+    a.kalenderSchliessen();
+    struct Fall {
+        const char* name;
+        int luft_unten; // room between the field's bottom and the screen's, in pixels
+        bool darunter;
+    } faelle[] = {
+        {"room below", hoehe + 20, true},
+        {"just no room below", hoehe - 20, false},
+        {"the field at the screen's bottom", 0, false},
+    };
+    for (const Fall& fall : faelle) {
+        SCOPED_TRACE(fall.name);
+        // The window is moved so that the current date field ends luft_unten pixels above
+        // the screen's bottom.
+        const int unten_im_fenster =
+            a._eNeuDatum->mapTo(a._win, QPoint(0, a._eNeuDatum->height())).y() +
+            a._win->geometry().top() - a._win->frameGeometry().top();
+        a._win->move(schirm.left(), schirm.bottom() + 1 - fall.luft_unten - unten_im_fenster);
+        const QRect feld(a._eNeuDatum->mapToGlobal(QPoint()), a._eNeuDatum->size());
+        ASSERT_EQ(schirm.bottom() - feld.bottom(), fall.luft_unten);
+        ASSERT_GE(feld.top() - schirm.top(), hoehe + 8) << "room above the field";
+
+        oeffne(a._eNeuDatum);
+        ASSERT_TRUE(offen(a));
+        const QRect pop = a._pop->frameGeometry();
+        EXPECT_EQ(pop.top() > feld.bottom(), fall.darunter)
+            << "field " << feld.top() << "-" << feld.bottom() << ", calendar " << pop.top() << "-"
+            << pop.bottom();
+        EXPECT_LE(pop.bottom(), schirm.bottom()) << "inside the screen";
+        EXPECT_GE(pop.top(), schirm.top());
+        a.kalenderSchliessen();
+    }
+}
+
 TEST(Kalender, PagingPicksNothingAndAClickOnAShownDayPicksAndCloses) {
     TestFenster f;
     GasApp& a = f.app;
