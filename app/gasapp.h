@@ -52,6 +52,9 @@ struct Menuetext {
     std::function<QString()> text;
 };
 
+// "Allowed: lo to hi" of a registered field in the regional format (gasapp_eingabe.cpp).
+std::string bereich_text(const Feld& f);
+
 class GasApp : public QObject, public Modell {
     Q_OBJECT
 

@@ -66,21 +66,28 @@ QLineEdit* GasApp::eingabe(const std::string& text, int breite, bool rechts,
     return feld;
 }
 
+std::string bereich_text(const Feld& f) {
+    const double unten = f.bereich.min / f.faktor;
+    const int d = (unten > 0 && unten < 1) ? (f.faktor > 1 ? 5 : 3) : 0;
+    return I18n::instance().trf("f.range.tip", {zahl(unten, d), zahl(f.bereich.max / f.faktor, 0)});
+}
+
 void GasApp::zahlfeldIn(std::vector<QWidget*>& zeile, const std::string& name, double* ziel,
                         int* zielInt, Bereich bereich, int stellen, const std::string& einheit,
                         QLabel** einheitLabel, double faktor) {
-    zeile.push_back(label(name));
+    QLabel* name_label = label(name);
+    zeile.push_back(name_label);
     const double v = ziel != nullptr ? *ziel : static_cast<double>(*zielInt);
     QLineEdit* feld = eingabe(zahl_feld(v / faktor, stellen), 8, true, nullptr);
-    const double unten = bereich.min / faktor;
-    const int d = (unten > 0 && unten < 1) ? (faktor > 1 ? 5 : 3) : 0;
-    feld->setToolTip(
-        q(I18n::instance().trf("f.range.tip", {zahl(unten, d), zahl(bereich.max / faktor, 0)})));
+    const Feld f{feld, ziel, zielInt, bereich, stellen, faktor};
+    feld->setToolTip(q(bereich_text(f)));
+    beschriften(name_label, feld);
+    beschreiben(feld, einheit, bereich_text(f));
     zeile.push_back(feld);
     QLabel* einheit_label = klein(einheit);
     zeile.push_back(einheit_label);
     if (einheitLabel != nullptr) *einheitLabel = einheit_label;
-    _felder.push_back(Feld{feld, ziel, zielInt, bereich, stellen, faktor});
+    _felder.push_back(f);
 }
 
 void GasApp::textGeaendert(QLineEdit* feld) {

@@ -119,9 +119,17 @@ QWidget* GasApp::tarifKarte() {
         name->setMaximumWidth(QWIDGETSIZE_MAX);
         name->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     }
-    gitter->addWidget(label(t.tr("f.provider")), 0, spalte(0), zelle);
+    // A label with its field; a name field is described by its placeholder.
+    const auto benannt = [](const std::string& text, QLineEdit* feld) {
+        QLabel* name = label(text);
+        beschriften(name, feld);
+        return name;
+    };
+    for (QLineEdit* name : {_eAnbieter, _eTarif})
+        name->setAccessibleDescription(name->placeholderText());
+    gitter->addWidget(benannt(t.tr("f.provider"), _eAnbieter), 0, spalte(0), zelle);
     gitter->addWidget(_eAnbieter, 0, spalte(1), 1, 2, Qt::AlignBaseline);
-    gitter->addWidget(label(t.tr("f.tariff")), 0, spalte(3), zelle);
+    gitter->addWidget(benannt(t.tr("f.tariff"), _eTarif), 0, spalte(3), zelle);
     gitter->addWidget(_eTarif, 0, spalte(4), 1, 2, Qt::AlignBaseline);
     for (int r = 0; r < 3; ++r)
         for (int c = 0; c < static_cast<int>(zeilen[r].size()); ++c)
@@ -130,9 +138,12 @@ QWidget* GasApp::tarifKarte() {
     gitter->addWidget(netto_brutto, 4, spalte(1), 1, 2, Qt::AlignBaseline);
     gitter->addWidget(label(t.tr("f.base_per")), 4, spalte(3), zelle);
     gitter->addWidget(jahr_monat, 4, spalte(4), 1, 2, Qt::AlignBaseline);
-    gitter->addWidget(label(t.tr("f.advance")), 5, spalte(0), zelle);
+    const std::string abschlag_einheit = gas::geld_einsetzen(t.tr("unit.eur_month"), w);
+    beschreiben(_eAbschlag, abschlag_einheit,
+                bereich_text(Feld{_eAbschlag, &_abschlag, nullptr, {0, 100000}, 2, 1}));
+    gitter->addWidget(benannt(t.tr("f.advance"), _eAbschlag), 5, spalte(0), zelle);
     gitter->addWidget(_eAbschlag, 5, spalte(1), zelle);
-    gitter->addWidget(klein(gas::geld_einsetzen(t.tr("unit.eur_month"), w)), 5, spalte(2), zelle);
+    gitter->addWidget(klein(abschlag_einheit), 5, spalte(2), zelle);
     gitter->addWidget(_cbRunden, 6, 0, 1, spalte(5) + 1, zelle);
     inhalt->setLayout(gitter);
     gitter->setContentsMargins(0, 0, 0, 0);
@@ -168,4 +179,10 @@ void GasApp::schalterGp() {
 void GasApp::einheitenSetzen() {
     if (_lApEinheit != nullptr) _lApEinheit->setText(q(ap_einheit(_tarif)));
     if (_lGpEinheit != nullptr) _lGpEinheit->setText(q(gp_einheit(_tarif)));
+    for (const Feld& f : _felder) {
+        if (f.ziel == &_tarif.arbeitspreis_ct)
+            beschreiben(f.feld, ap_einheit(_tarif), bereich_text(f));
+        if (f.ziel == &_tarif.grundpreis_jahr)
+            beschreiben(f.feld, gp_einheit(_tarif), bereich_text(f));
+    }
 }

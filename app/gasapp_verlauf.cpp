@@ -177,6 +177,7 @@ QWidget* GasApp::verlaufKarte() {
     liste->setMinimumHeight(120);
     liste->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
     liste->viewport()->setAutoFillBackground(false);
+    liste->setAccessibleName(q(i18n.tr("card.periods"))); // the list takes the focus
     auto* dokument = new QWidget;
     auto* dok_stapel = new QVBoxLayout(dokument);
     dok_stapel->setContentsMargins(0, 0, 0, 0);
@@ -189,6 +190,10 @@ QWidget* GasApp::verlaufKarte() {
     _boxVerlauf = nullptr;
 
     _cbJahr = new QComboBox;
+    // On Linux a combo box is read by its current item and labels point to it; the
+    // description says what the choice is for there.
+    _cbJahr->setAccessibleName(q(i18n.tr("acc.total_year")));
+    _cbJahr->setAccessibleDescription(q(i18n.tr("acc.total_year")));
     connect(_cbJahr, &QComboBox::activated, this, [this] { jahrGewaehlt(); });
     _lSumme = umbruch("", 0); // wraps rather than pushing the button out
     _bEntfernen = new QPushButton(knopf_text("btn.remove"));

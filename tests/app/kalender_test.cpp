@@ -285,7 +285,8 @@ TEST(Kalender, AnAccessiblePressOpensTheCalendar) {
     ASSERT_NE(aktionen, nullptr);
     EXPECT_TRUE(aktionen->actionNames().contains(QAccessibleActionInterface::pressAction()));
     EXPECT_TRUE(zugang->state().readOnly);
-    EXPECT_EQ(zugang->text(QAccessible::Name), QStringLiteral("Choose date"));
+    EXPECT_EQ(zugang->text(QAccessible::Name), QStringLiteral("Date of the previous reading"));
+    EXPECT_EQ(zugang->text(QAccessible::Description), QStringLiteral("Choose date"));
     aktionen->doAction(QAccessibleActionInterface::pressAction());
     ASSERT_TRUE(offen(a));
     EXPECT_EQ(a._datumZiel, &a._alt_tag);
