@@ -35,10 +35,15 @@ void GasApp::inhaltBauen() {
     kopf->addStretch(1);
     kopf->addWidget(_lStatus, 0, Qt::AlignBaseline);
 
+    QWidget* zaehlerkarte = zaehler();
+    QWidget* kostenkarte = ergebnisKarte();
+    // Equal widths: the wider card's sets both, and any further width is shared equally.
+    const int breite = std::max(zaehlerkarte->sizeHint().width(), kostenkarte->minimumWidth());
+    for (QWidget* karte : {zaehlerkarte, kostenkarte}) karte->setMinimumWidth(breite);
     auto* oben = new QHBoxLayout;
     oben->setSpacing(10);
-    oben->addWidget(zaehler(), 1);
-    oben->addWidget(ergebnisKarte(), 1);
+    oben->addWidget(zaehlerkarte, 1);
+    oben->addWidget(kostenkarte, 1);
     auto* links = new QVBoxLayout;
     links->setSpacing(10);
     links->addLayout(oben);

@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QRadioButton>
 
+#include <algorithm>
 #include <functional>
 
 #include "app/ansicht.h"
@@ -88,6 +89,20 @@ QWidget* GasApp::tarifKarte() {
     for (const Feld& f : _felder)
         if (f.ziel == &_tarif.brennwert || f.ziel == &_tarif.zustandszahl)
             f.feld->setToolTip(q(t.tr("f.calorific.tip")));
+    // A unit label is as wide as its widest variant, so a switch keeps the window's width.
+    gas::Tarif variante = _tarif;
+    int ap = 0, gp = 0;
+    for (const bool brutto : {false, true}) {
+        variante.preise_brutto = brutto;
+        ap = std::max(ap, _lApEinheit->fontMetrics().horizontalAdvance(q(ap_einheit(variante))));
+        for (const bool monat : {false, true}) {
+            variante.grundpreis_monat = monat;
+            gp =
+                std::max(gp, _lGpEinheit->fontMetrics().horizontalAdvance(q(gp_einheit(variante))));
+        }
+    }
+    _lApEinheit->setMinimumWidth(ap);
+    _lGpEinheit->setMinimumWidth(gp);
 
     auto* inhalt = new QWidget;
     const auto umschalten = [this] { schalter(); };

@@ -47,6 +47,22 @@ QWidget* GasApp::zaehler() {
     _bWeiter = new QPushButton(q(t.tr("btn.carry")));
     _bWeiter->setToolTip(q(t.tr("btn.carry.tip")));
     connect(_bWeiter, &QPushButton::clicked, this, [this] { weiter(); });
+    // The button spans the date and the reading column. Each field is as wide as its
+    // column's heading at least, and where the button's text is wider than both columns
+    // the fields grow by the difference, half each, so the button ends with the readings.
+    constexpr int kSpaltenabstand = 8;
+    QLabel* kopf_datum = klein(t.tr("col.date"));
+    QLabel* kopf_stand = klein(t.tr("col.reading"));
+    int datum_breite = std::max(_eAltDatum->minimumWidth(), kopf_datum->sizeHint().width());
+    int stand_breite = std::max(_eAltStand->minimumWidth(), kopf_stand->sizeHint().width());
+    const int fehlt =
+        _bWeiter->sizeHint().width() - (datum_breite + kSpaltenabstand + stand_breite);
+    if (fehlt > 0) {
+        datum_breite += fehlt / 2;
+        stand_breite += fehlt - fehlt / 2;
+    }
+    for (QWidget* feld : {_eAltDatum, _eNeuDatum}) feld->setFixedWidth(datum_breite);
+    for (QWidget* feld : {_eAltStand, _eNeuStand}) feld->setFixedWidth(stand_breite);
 
     // A row's label names its reading; each field also gets a name of its own, since the
     // row and the column label together say what it holds.
@@ -71,10 +87,10 @@ QWidget* GasApp::zaehler() {
 
     auto* gitter = new QGridLayout;
     gitter->setVerticalSpacing(6);
-    gitter->setHorizontalSpacing(8);
+    gitter->setHorizontalSpacing(kSpaltenabstand);
     const auto zelle = Qt::AlignLeft | Qt::AlignBaseline;
-    gitter->addWidget(klein(t.tr("col.date")), 0, 1, zelle);
-    gitter->addWidget(klein(t.tr("col.reading")), 0, 2, zelle);
+    gitter->addWidget(kopf_datum, 0, 1, zelle);
+    gitter->addWidget(kopf_stand, 0, 2, zelle);
     gitter->addWidget(vorher, 1, 0, zelle);
     gitter->addWidget(_eAltDatum, 1, 1, zelle);
     gitter->addWidget(_eAltStand, 1, 2, zelle);

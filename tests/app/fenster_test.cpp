@@ -5,11 +5,16 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QRadioButton>
+#include <QTextLayout>
 
 #include <gtest/gtest.h>
 
+#include "app/ansicht.h"
 #include "app/datumfeld.h"
+#include "app/verlauf_ansichten.h"
 #include "fenster_hilfen.h"
 #include "warten.h"
 
@@ -159,6 +164,164 @@ TEST(Fenster, ADateFieldReadsItsDateAsValueAndText) {
     const QString neu = q(datum(TestFenster::kHeute - 31));
     EXPECT_EQ(zugang(a._eAltDatum)->text(QAccessible::Value), neu);
     EXPECT_EQ(zugang(a._eAltDatum)->textInterface()->text(0, static_cast<int>(neu.size())), neu);
+}
+
+// Lets the window take the size its content now asks for.
+void auslegen() {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    QCoreApplication::processEvents();
+}
+
+GasKarte* karte_von(QWidget* w) {
+    for (QWidget* p = w; p != nullptr; p = p->parentWidget())
+        if (auto* k = qobject_cast<GasKarte*>(p)) return k;
+    return nullptr;
+}
+
+// The first worked example: 1000 m³ in 365 days at 13.9 ct and 8.78 a month incl. VAT.
+void beispiel_tippen(TestFenster& f) {
+    GasApp& a = f.app;
+    a._eAltDatum->oeffnen();
+    a.datumSetzen(TestFenster::kHeute - 365);
+    f.tippe(a._eAltStand, QStringLiteral("0"));
+    f.tippe(a._eNeuStand, QStringLiteral("1000"));
+    ASSERT_TRUE(a._bHinzu->isEnabled());
+}
+
+TEST(Fenster, TheWidthStaysAsTheUserWorksAndTheTopCardsAreEquallyWide) {
+    for (const Sprache& sprache : I18n::available()) {
+        SCOPED_TRACE(sprache.code);
+        TestFenster f(sprache.code, "EUR", TestFenster::kStarttarif);
+        GasApp& a = f.app;
+        a._laedt = false;
+        auslegen();
+        const int breite = a._win->width();
+        const auto pruefen = [&](const char* schritt) {
+            SCOPED_TRACE(schritt);
+            auslegen();
+            EXPECT_EQ(a._win->width(), breite);
+            const int zaehler = karte_von(a._eAltStand)->width();
+            const int kosten = karte_von(a._lBetrag)->width();
+            EXPECT_LE(std::abs(zaehler - kosten), 1) << zaehler << " and " << kosten;
+        };
+        pruefen("empty");
+        beispiel_tippen(f);
+        ASSERT_EQ(a._rechnung.brutto, 1650.07);
+        pruefen("the worked example typed");
+        a._bHinzu->click();
+        pruefen("added");
+        a._rbNetto->click();
+        a._rbJahr->click();
+        pruefen("switched to net prices per year");
+        f.tippe(a._eAbschlag, QStringLiteral("95"));
+        pruefen("a monthly payment typed");
+        a.auswaehlen(0);
+        a._bEntfernen->click();
+        QMessageBox* frage = nullptr;
+        WARTE_BIS((frage = a._win->findChild<QMessageBox*>()) != nullptr && frage->isVisible());
+        QTest::keyClick(frage, Qt::Key_Return);
+        WARTE_BIS(a._verlauf.empty());
+        pruefen("removed");
+        a._aUndo->trigger();
+        pruefen("the removal undone");
+    }
+}
+
+// Where a wrapping label breaks its lines: the text after each automatic break.
+std::vector<QString> umbrueche(const QLabel* l) {
+    QString text = l->text();
+    text.replace(u'\n', QChar::LineSeparator);
+    QTextLayout satz(text, l->font());
+    QTextOption art;
+    art.setWrapMode(QTextOption::WordWrap);
+    satz.setTextOption(art);
+    std::vector<QString> danach;
+    satz.beginLayout();
+    for (QTextLine zeile = satz.createLine(); zeile.isValid(); zeile = satz.createLine()) {
+        zeile.setLineWidth(l->contentsRect().width());
+        const int anfang = zeile.textStart();
+        if (anfang > 0 && text.at(anfang - 1) != QChar::LineSeparator)
+            danach.push_back(text.left(anfang).trimmed() + QStringLiteral(" | ") +
+                             text.mid(anfang));
+    }
+    satz.endLayout();
+    return danach;
+}
+
+// A break between a count and its noun: a digit before it, a letter after it.
+bool trennt_zahl_und_wort(const QString& stelle) {
+    const qsizetype mitte = stelle.indexOf(QStringLiteral(" | "));
+    return mitte > 0 && stelle.at(mitte - 1).isDigit() && mitte + 3 < stelle.size() &&
+           stelle.at(mitte + 3).isLetter();
+}
+
+// Every text of the window fits the room its view got.
+void alles_passt(GasApp& a) {
+    auslegen();
+    for (QLabel* l : a._win->findChildren<QLabel*>()) {
+        if (!l->isVisibleTo(a._win) || l->text().isEmpty()) continue;
+        SCOPED_TRACE(str(l->text()));
+        if (!l->wordWrap()) {
+            EXPECT_GE(l->width(), l->sizeHint().width()) << "clipped";
+            EXPECT_GE(l->height(), l->sizeHint().height()) << "clipped";
+            continue;
+        }
+        EXPECT_GE(l->height(), l->heightForWidth(l->width())) << "lines cut off";
+        for (const QString& stelle : umbrueche(l))
+            EXPECT_FALSE(trennt_zahl_und_wort(stelle)) << str(stelle);
+    }
+    const int zeile = a._lSumme->fontMetrics().height();
+    EXPECT_LT(a._lSumme->height(), 2 * zeile) << "the total keeps to one line";
+    for (QAbstractButton* b : a._win->findChildren<QAbstractButton*>()) {
+        if (!b->isVisibleTo(a._win)) continue;
+        EXPECT_GE(b->width(), b->sizeHint().width()) << "clipped: " << str(b->text());
+    }
+    // The carry-over button spans the date and the reading column, no further.
+    const QRect knopf = a._bWeiter->geometry();
+    EXPECT_GE(knopf.left(), a._eAltDatum->geometry().left());
+    EXPECT_LE(knopf.right(), a._eAltStand->geometry().right());
+    for (GasZeile* z : a._win->findChildren<GasZeile*>()) {
+        if (z->isVisibleTo(a._win)) {
+            EXPECT_GE(z->width(), z->sizeHint().width()) << str(z->zeitraum());
+        }
+    }
+    for (GasJahrKopf* k : a._win->findChildren<GasJahrKopf*>()) {
+        if (k->isVisibleTo(a._win)) {
+            EXPECT_GE(k->width(), k->sizeHint().width()) << str(k->kurz());
+        }
+    }
+}
+
+TEST(Fenster, NoTextIsClippedOrBreaksACountFromItsNounInAnyLanguage) {
+    // Two periods in 2023 and one in 2024, so both a plural and a singular count show.
+    const std::string verlauf =
+        "[verlauf]\nanzahl=3\n"
+        "z0=2024-01-01;2024-03-01;5000;5250;2777;346.12;411.88;13.9;8.78;19;11.55;0.9622;365;"
+        "1;1;1;95\n"
+        "z1=2023-07-01;2024-01-01;4400;5000;6668;832.45;990.62;13.9;8.78;19;11.55;0.9622;365;"
+        "1;1;1;95\n"
+        "z2=2023-01-01;2023-07-01;3150;4400;13892;1734.27;2063.78;13.9;8.78;19;11.55;0.9622;"
+        "365;1;1;1;95\n";
+    for (const Sprache& sprache : I18n::available()) {
+        for (const char* waehrung : {"EUR", "SEK"}) {
+            SCOPED_TRACE(sprache.code + std::string(" ") + waehrung);
+            {
+                SCOPED_TRACE("nothing saved");
+                TestFenster f(sprache.code, waehrung, TestFenster::kStarttarif);
+                alles_passt(f.app);
+            }
+            {
+                SCOPED_TRACE("a priced period, a history and a status line");
+                TestFenster f(sprache.code, waehrung, TestFenster::kStarttarif + verlauf);
+                GasApp& a = f.app;
+                a._summe_jahr = 0; // all years: the total counts three periods
+                a.summeAktualisieren();
+                beispiel_tippen(f);
+                a._bHinzu->click();
+                alles_passt(a);
+            }
+        }
+    }
 }
 
 } // namespace

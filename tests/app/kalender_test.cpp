@@ -65,6 +65,8 @@ TEST(Kalender, OpensOnTheStoredMonthOrOnTodaysBesideItsField) {
     GasApp& a = f.app;
     a._neu_tag = gas::tag_aus(2023, 11, 20);
     ASSERT_EQ(a._alt_tag, 0);
+    // The window may be wider than the test's screen; its top-left corner is on it.
+    a._win->move(a._win->screen()->availableGeometry().topLeft());
 
     oeffne(a._eAltDatum);
     ASSERT_TRUE(offen(a));
