@@ -229,6 +229,12 @@ TEST(Start, QuittingAfterAMenuWasOpenEndsNormallyAndSaves) {
         umgebung.insert(QStringLiteral("DISPLAY"), x.anzeige());
         umgebung.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
         umgebung.insert(QStringLiteral("LANGUAGE"), QStringLiteral("en"));
+        // Under the leak checker: libdbus, which the X11 platform opens to look for a
+        // desktop-wide menu bar, keeps a buffer it never frees. It is not ours to find.
+        const QString ausnahmen = ordner.filePath(QStringLiteral("lsan.supp"));
+        std::ofstream(ausnahmen.toStdString()) << "leak:libdbus-1.so\n";
+        umgebung.insert(QStringLiteral("LSAN_OPTIONS"),
+                        QStringLiteral("suppressions=") + ausnahmen);
         programm.setProcessEnvironment(umgebung);
         programm.start(QStringLiteral(VENTROLO_PROGRAMM), {});
         ASSERT_TRUE(programm.waitForStarted(5000));
