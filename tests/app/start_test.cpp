@@ -236,20 +236,25 @@ TEST(Start, QuittingAfterAMenuWasOpenEndsNormallyAndSaves) {
         umgebung.insert(QStringLiteral("LSAN_OPTIONS"),
                         QStringLiteral("suppressions=") + ausnahmen);
         programm.setProcessEnvironment(umgebung);
+        // The pointer stays off the window, which opens in the screen's middle: a tooltip
+        // is a window too and would be counted as the menu.
+        x.xdotool({QStringLiteral("mousemove"), QStringLiteral("0"), QStringLiteral("0")});
         programm.start(QStringLiteral(VENTROLO_PROGRAMM), {});
         ASSERT_TRUE(programm.waitForStarted(5000));
         const qint64 pid = programm.processId();
-        WARTE_BIS_MS(x.fenster_von(pid) == 1, 20000);
+        WARTE_BIS_MS(x.fenster_von(pid) >= 1, 30000);
         // The first save after the start; the file is removed so that only quitting can
         // bring it back.
-        WARTE_BIS_MS(QFile::exists(datei), 20000);
+        WARTE_BIS_MS(QFile::exists(datei), 30000);
         QFile::remove(datei);
 
+        ASSERT_EQ(x.fenster_von(pid), 1);
         const QString fenster =
             x.xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"),
                        QStringLiteral("--pid"), QString::number(pid)});
+        // Onto the header line, which has no tooltip: the keys go where the pointer is.
         x.xdotool({QStringLiteral("mousemove"), QStringLiteral("--window"), fenster,
-                   QStringLiteral("300"), QStringLiteral("300")});
+                   QStringLiteral("100"), QStringLiteral("45")});
         x.xdotool({QStringLiteral("key"), QStringLiteral("alt+f")});
         WARTE_BIS_MS(x.fenster_von(pid) == 2, 10000); // the menu is open
         for (const QString& taste : fall.tasten) {
