@@ -119,6 +119,11 @@ void verlauf_lesen(const Ini& ini, Daten& d) {
     }
 }
 
+// The months window's split: one of two words; anything else, or none, splits by days.
+gas::Aufteilung aufteilung_lesen(const std::string& text) {
+    return text == "heizbedarf" ? gas::Aufteilung::heizbedarf : gas::Aufteilung::tage;
+}
+
 } // namespace
 
 std::tm ortszeit_jetzt() {
@@ -181,6 +186,7 @@ void laden(Daten& d, const LadeUmgebung& u) {
     g_waehrung =
         gas::waehrung_bekannt(w) ? w : gas::waehrung_aus_locale(system_locale(u.plattform_locale));
     i18n.set_language(d._sprache);
+    d._aufteilung = aufteilung_lesen(text_wert(ini, "allgemein", "monatsaufteilung", 12));
 
     if (ini.roh("tarif", "anbieter") != nullptr)
         d._anbieter = text_wert(ini, "tarif", "anbieter", 120);
