@@ -67,14 +67,14 @@ inline std::string beschreiben(const Daten& d, bool normalisiert) {
     const auto stand = [normalisiert](const std::string& s) {
         return normalisiert ? stand_ini(s) : s;
     };
-    std::string s = "sprache=" + d._sprache +
-                    "\naufteilung=" + std::to_string(static_cast<int>(d._aufteilung)) +
-                    "\ntarif=" + tarif(d._tarif) + "\nabschlag=" + z(d._abschlag) +
-                    "\nanbieter=" + d._anbieter + "\ntarifname=" + d._tarifname +
-                    "\ntage=" + std::to_string(d._alt_tag) + " " + std::to_string(d._neu_tag) +
-                    "\nstaende=" + stand(d._alt_stand) + "|" + stand(d._neu_stand) +
-                    "\nfenster=" + std::to_string(d._geo_da) + " " + z(d._oben_links.x) + " " +
-                    z(d._oben_links.y) + "\nmeldung=" + d._meldung_start + "\n";
+    std::string s = "sprache=" + d._sprache + "\ntarif=" + tarif(d._tarif) +
+                    "\nabschlag=" + z(d._abschlag) + "\nanbieter=" + d._anbieter +
+                    "\ntarifname=" + d._tarifname + "\ntage=" + std::to_string(d._alt_tag) + " " +
+                    std::to_string(d._neu_tag) + "\nstaende=" + stand(d._alt_stand) + "|" +
+                    stand(d._neu_stand) + "\nfenster=" + std::to_string(d._geo_da) + " " +
+                    z(d._oben_links.x) + " " + z(d._oben_links.y) +
+                    "\nmeldung=" + d._meldung_start + "\n";
+    s += "aufteilung=" + std::to_string(static_cast<int>(d._aufteilung)) + "\n";
     for (const Eintrag& e : d._verlauf)
         s += "periode " + std::to_string(e.von) + " " + std::to_string(e.bis) + " " +
              z(e.stand_von) + " " + z(e.stand_bis) + " " + z(e.kwh) + " " + z(e.netto) + " " +
