@@ -31,6 +31,7 @@ class QVBoxLayout;
 class QWidget;
 class GasDatumFeld;
 class GasFenster;
+class GasMonatsFenster;
 class GasZeile;
 
 // One registered numeric field of the tariff card: where a valid value goes, its range,
@@ -112,6 +113,13 @@ class GasApp : public QObject, public Modell {
     void summeAktualisieren();
     void hinzufuegen();
     void entfernen(); // asks first; the answer arrives later
+
+    // --- Consumption by month (gasapp_monate.cpp) ---
+    // Opens the window, or brings it to the front when it is open.
+    void monateOeffnen();
+    // Brings an open window up to date with the history, the language and the currency.
+    void monateAktualisieren();
+    QPointer<GasMonatsFenster> _monate;
 
     // --- Menus, undo and redo, switching (gasapp_menue.cpp) ---
     void menueBauen();
@@ -203,5 +211,9 @@ class GasApp : public QObject, public Modell {
 std::string zeitraum_text(int von, int bis);
 // The short period text: both dates joined by an en dash.
 std::string zeitraum_kurz(int von, int bis);
-// The standing charge's unit text for a tariff: per month or per year, net or gross (gasapp_tarif.cpp).
+// The saved periods as the monthly breakdown takes them, each priced with its own tariff
+// (gasapp_monate.cpp).
+std::vector<gas::Periode> monats_perioden(const Verlauf& verlauf);
+// The standing charge's unit text for a tariff: per month or per year, net or gross
+// (gasapp_tarif.cpp).
 std::string gp_einheit(const gas::Tarif& tarif);

@@ -135,6 +135,11 @@ void einstellungenMenue(GasApp& app, QMenu* menu) {
     }
 }
 
+void ansichtMenue(GasApp& app, QMenu* menu) {
+    QAction* monate = menu->addAction(menuetext("monthly.open"));
+    QObject::connect(monate, &QAction::triggered, &app, [&app] { app.monateOeffnen(); });
+}
+
 } // namespace
 
 void GasApp::menueBauen() {
@@ -158,6 +163,7 @@ void GasApp::menueBauen() {
     ende->setShortcuts(QKeySequence::Quit);
     connect(ende, &QAction::triggered, qApp, &QApplication::quit);
     bearbeitenMenue(*this, leiste->addMenu(menuetext("menu.edit")));
+    ansichtMenue(*this, leiste->addMenu(menuetext("menu.view")));
     einstellungenMenue(*this, leiste->addMenu(menuetext("menu.settings")));
     QMenu* fenster = leiste->addMenu(q(t.tr("mac.window")));
     QAction* klein = fenster->addAction(q(t.tr("mac.minimize")));
@@ -171,6 +177,7 @@ void GasApp::menueBauen() {
     if (ende->shortcuts().isEmpty()) ende->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
     connect(ende, &QAction::triggered, qApp, &QApplication::quit);
     bearbeitenMenue(*this, leiste->addMenu(menuetext("menu.edit")));
+    ansichtMenue(*this, leiste->addMenu(menuetext("menu.view")));
     einstellungenMenue(*this, leiste->addMenu(menuetext("menu.settings")));
     QMenu* hilfe = leiste->addMenu(menuetext("menu.help"));
     QAction* lizenzen = hilfe->addAction(menuetext("menu.licenses"));

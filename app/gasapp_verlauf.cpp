@@ -167,6 +167,9 @@ QWidget* GasApp::verlaufKarte() {
     _bHinzu = new QPushButton(knopf_text("btn.add"));
     _bHinzu->setToolTip(q(i18n.tr("btn.add.tip")));
     connect(_bHinzu, &QPushButton::clicked, this, [this] { hinzufuegen(); });
+    auto* monate = new QPushButton(knopf_text("monthly.button"));
+    monate->setToolTip(q(i18n.tr("monthly.button.tip")));
+    connect(monate, &QPushButton::clicked, this, [this] { monateOeffnen(); });
 
     auto* liste = new GasListe;
     liste->setWidgetResizable(true);
@@ -205,7 +208,11 @@ QWidget* GasApp::verlaufKarte() {
 
     auto* stapel = new QVBoxLayout;
     stapel->setSpacing(8);
-    stapel->addWidget(_bHinzu);
+    auto* knoepfe = new QHBoxLayout;
+    knoepfe->setSpacing(8);
+    knoepfe->addWidget(_bHinzu, 1);
+    knoepfe->addWidget(monate);
+    stapel->addLayout(knoepfe);
     stapel->addWidget(liste, 1);
     stapel->addLayout(unten);
     QWidget* inhalt = huelle(stapel);
@@ -264,6 +271,7 @@ void GasApp::verlaufAnzeigen() {
     jahreFuellen();
     summeAktualisieren();
     _bEntfernen->setEnabled(false);
+    monateAktualisieren();
 }
 
 GasZeile* GasApp::verlaufZeile(const Eintrag& e, int idx) {

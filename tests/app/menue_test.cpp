@@ -37,10 +37,10 @@ std::vector<QMenu*> hauptmenues(GasApp& a) {
 }
 
 QMenu* sprachmenue(GasApp& a) {
-    return hauptmenues(a).at(2)->actions().at(0)->menu();
+    return hauptmenues(a).at(3)->actions().at(0)->menu();
 }
 QMenu* waehrungsmenue(GasApp& a) {
-    return hauptmenues(a).at(2)->actions().at(1)->menu();
+    return hauptmenues(a).at(3)->actions().at(1)->menu();
 }
 
 QAction* mit_code(QMenu* menu, const char* code) {
@@ -76,11 +76,11 @@ TEST_F(MenueTest, TheMenuBarFollowsTheDesktopsConventionsInTheActiveLanguage) {
     TestFenster f("de");
     GasApp& a = f.app;
     const auto menues = hauptmenues(a);
-    ASSERT_EQ(menues.size(), 4u);
+    ASSERT_EQ(menues.size(), 5u);
     std::vector<std::string> titel;
     for (QMenu* m : menues) titel.push_back(str(m->title()));
-    EXPECT_EQ(titel,
-              (std::vector<std::string>{"&Datei", "&Bearbeiten", "&Einstellungen", "&Hilfe"}));
+    EXPECT_EQ(titel, (std::vector<std::string>{"&Datei", "&Bearbeiten", "&Ansicht",
+                                               "&Einstellungen", "&Hilfe"}));
 
     EXPECT_EQ(texte(menues[0]), std::vector<std::string>{"&Beenden"});
     // Ctrl+Q also where the key scheme has no Quit key (offscreen uses such a scheme).
@@ -103,8 +103,9 @@ TEST_F(MenueTest, TheMenuBarFollowsTheDesktopsConventionsInTheActiveLanguage) {
     EXPECT_EQ(bearbeiten[5]->shortcuts(), tasten(QKeySequence::Paste));
     EXPECT_EQ(bearbeiten[6]->shortcuts(), tasten(QKeySequence::SelectAll));
 
-    EXPECT_EQ(texte(menues[2]), (std::vector<std::string>{"&Sprache", "&Währung"}));
-    EXPECT_EQ(texte(menues[3]), (std::vector<std::string>{"&Lizenzen", "&Über Ventrolo"}));
+    EXPECT_EQ(texte(menues[2]), std::vector<std::string>{"&Verbrauch nach Monaten…"});
+    EXPECT_EQ(texte(menues[3]), (std::vector<std::string>{"&Sprache", "&Währung"}));
+    EXPECT_EQ(texte(menues[4]), (std::vector<std::string>{"&Lizenzen", "&Über Ventrolo"}));
 
     // Language list: the automatic entry, a separator, then every catalogue language.
     QMenu* sprachen = sprachmenue(a);
@@ -136,8 +137,8 @@ TEST_F(MenueTest, TheMenuBarFollowsTheDesktopsConventionsInTheActiveLanguage) {
 TEST_F(MenueTest, TheUnderscoreOfAMenuTextBecomesTheAltMnemonic) {
     TestFenster f("cs");
     const auto menues = hauptmenues(f.app);
-    ASSERT_EQ(menues.size(), 4u);
-    EXPECT_EQ(str(menues[3]->title()), "Nápo&věda"); // "Nápo_věda"
+    ASSERT_EQ(menues.size(), 5u);
+    EXPECT_EQ(str(menues[4]->title()), "Nápo&věda"); // "Nápo_věda"
     EXPECT_EQ(str(menues[0]->actions().at(0)->text()), "U&končit");
     EXPECT_EQ(str(menues[1]->actions().at(1)->text()), "Z&novu");
 }
