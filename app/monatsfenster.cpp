@@ -36,7 +36,8 @@ namespace {
 
 const char* const kStrich = "—";
 
-enum Spalte { monat, tage, m3, kwh, arbeit, grund, netto, ust, brutto, pro_tag, kSpalten };
+// The table's columns. Prefixed, as the window's own names for the quantities are the same words.
+enum Spalte { sMonat, sTage, sM3, sKwh, sArbeit, sGrund, sNetto, sUst, sBrutto, sProTag, kSpalten };
 
 QString text(const char* schluessel) {
     return q(I18n::instance().tr(schluessel));
@@ -137,11 +138,11 @@ class GasMonatsModell : public QAbstractTableModel {
         case Qt::DisplayRole:
             return z.texte[static_cast<std::size_t>(i.column())];
         case Qt::TextAlignmentRole:
-            return QVariant::fromValue(i.column() == monat ? Qt::AlignLeft | Qt::AlignVCenter
-                                                           : Qt::AlignRight | Qt::AlignVCenter);
+            return QVariant::fromValue(i.column() == sMonat ? Qt::AlignLeft | Qt::AlignVCenter
+                                                            : Qt::AlignRight | Qt::AlignVCenter);
         case Qt::ToolTipRole:
         case Qt::AccessibleDescriptionRole:
-            return i.column() == tage ? QVariant(z.tage_tipp) : QVariant();
+            return i.column() == sTage ? QVariant(z.tage_tipp) : QVariant();
         case Qt::FontRole:
             if (z.summe) return fett();
             return {};
@@ -154,8 +155,8 @@ class GasMonatsModell : public QAbstractTableModel {
         if (richtung != Qt::Horizontal || nr < 0 || nr >= kSpalten) return {};
         if (rolle == Qt::DisplayRole) return koepfe_[static_cast<std::size_t>(nr)];
         if (rolle == Qt::TextAlignmentRole)
-            return QVariant::fromValue(nr == monat ? Qt::AlignLeft | Qt::AlignVCenter
-                                                   : Qt::AlignRight | Qt::AlignVCenter);
+            return QVariant::fromValue(nr == sMonat ? Qt::AlignLeft | Qt::AlignVCenter
+                                                    : Qt::AlignRight | Qt::AlignVCenter);
         return {};
     }
 
@@ -412,19 +413,19 @@ void GasMonatsFenster::anzeigen() {
                                        [](const gas::Monatswerte& m) { return m.wh % 1000 == 0; });
     const auto zeile = [&](const gas::Monatswerte& m, const std::string& name) {
         GasMonatsModell::Zeile z;
-        z.texte[monat] = q(name);
-        z.texte[tage] = QString::number(m.tage);
+        z.texte[sMonat] = q(name);
+        z.texte[sTage] = QString::number(m.tage);
         z.tage_tipp = q(abgedeckt(m));
         const bool da = hat_werte(m);
         const auto wert = [da](const std::string& s) { return q(da ? s : std::string(kStrich)); };
-        z.texte[m3] = wert(zahl(m.m3(), 1));
-        z.texte[kwh] = wert(zahl(m.kwh(), ganze_kwh ? 0 : 1));
-        z.texte[arbeit] = wert(euro(m.arbeit()));
-        z.texte[grund] = wert(euro(m.grund()));
-        z.texte[netto] = wert(euro(m.netto()));
-        z.texte[ust] = wert(euro(m.ust()));
-        z.texte[brutto] = wert(euro(m.brutto()));
-        z.texte[pro_tag] = q(m.tage > 0 ? euro(m.pro_tag()) : std::string(kStrich));
+        z.texte[sM3] = wert(zahl(m.m3(), 1));
+        z.texte[sKwh] = wert(zahl(m.kwh(), ganze_kwh ? 0 : 1));
+        z.texte[sArbeit] = wert(euro(m.arbeit()));
+        z.texte[sGrund] = wert(euro(m.grund()));
+        z.texte[sNetto] = wert(euro(m.netto()));
+        z.texte[sUst] = wert(euro(m.ust()));
+        z.texte[sBrutto] = wert(euro(m.brutto()));
+        z.texte[sProTag] = q(m.tage > 0 ? euro(m.pro_tag()) : std::string(kStrich));
         return z;
     };
     std::vector<GasMonatsModell::Zeile> zeilen;
