@@ -1,5 +1,7 @@
 // The controller's part of the window "Consumption by month": the saved periods handed to the
 // monthly breakdown, opening the window and keeping it current.
+#include <QScreen>
+
 #include "app/fenster.h"
 #include "app/gasapp.h"
 #include "app/monatsfenster.h"
@@ -42,6 +44,12 @@ void GasApp::monateOeffnen() {
             app->_aufteilung = a;
             app->speichernBald();
         };
+        // A dialog's own first size stays within two thirds of the screen, too little for the
+        // chart above a table of thirteen rows.
+        if (const QScreen* schirm = _win->screen()) {
+            const QSize frei = schirm->availableGeometry().size() * 0.9;
+            _monate->resize(_monate->sizeHint().boundedTo(frei));
+        }
     }
     _monate->show();
     _monate->raise();

@@ -440,6 +440,14 @@ void GasMonatsFenster::anzeigen() {
                         text("monthly.col.per_day")});
     modell_->setZeilen(std::move(zeilen));
     if (reihe >= 0) _tabelle->setCurrentIndex(modell_->index(reihe, 0));
+
+    // The table asks for room for all its rows and columns, so the window opens without
+    // scroll bars where the screen allows it.
+    _tabelle->resizeColumnsToContents();
+    const QHeaderView* kopf = _tabelle->horizontalHeader();
+    const int rand = 2 * _tabelle->frameWidth();
+    _tabelle->setMinimumWidth(kopf->length() + rand);
+    _tabelle->setMinimumHeight(kopf->height() + _tabelle->verticalHeader()->length() + rand);
 }
 
 void GasMonatsFenster::exportFragen() {
