@@ -216,9 +216,10 @@ GasMonatsFenster::GasMonatsFenster(Quelle quelle, gas::Aufteilung aufteilung, QW
     _tabelle->setWordWrap(false);
     _tabelle->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
 
-    // The chart's mark and the table's row follow each other.
+    // The table's row follows the month chosen with the keys or a click in the chart, not the
+    // pointer passing over it; a row chosen in the table marks its month.
     connect(_diagramm, &GasMonatsDiagramm::markiertGeaendert, this, [this](int monat) {
-        if (monat < 0 || _tabelle->currentIndex().row() == monat) return;
+        if (monat < 0 || !_diagramm->hasFocus() || _tabelle->currentIndex().row() == monat) return;
         _tabelle->setCurrentIndex(modell_->index(monat, 0));
     });
     connect(_tabelle->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
