@@ -212,6 +212,8 @@ GasMonatsFenster::GasMonatsFenster(Quelle quelle, gas::Aufteilung aufteilung, QW
     _tabelle->setTabKeyNavigation(false); // Tab leaves the table, the arrows move in it
     _tabelle->verticalHeader()->hide();
     _tabelle->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    // A window wider than the numbers gives the room to the month names.
+    _tabelle->horizontalHeader()->setSectionResizeMode(sMonat, QHeaderView::Stretch);
     _tabelle->horizontalHeader()->setStretchLastSection(false);
     _tabelle->setWordWrap(false);
     _tabelle->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
@@ -444,10 +446,13 @@ void GasMonatsFenster::anzeigen() {
 
     // The table asks for room for all its rows and columns, so the window opens without
     // scroll bars where the screen allows it.
-    _tabelle->resizeColumnsToContents();
     const QHeaderView* kopf = _tabelle->horizontalHeader();
     const int rand = 2 * _tabelle->frameWidth();
-    _tabelle->setMinimumWidth(kopf->length() + rand);
+    const QAbstractItemView* ansicht = _tabelle; // where the measure of a column is public
+    int breite = rand;
+    for (int s = 0; s < kSpalten; ++s)
+        breite += std::max(ansicht->sizeHintForColumn(s), kopf->sectionSizeHint(s));
+    _tabelle->setMinimumWidth(breite);
     _tabelle->setMinimumHeight(kopf->height() + _tabelle->verticalHeader()->length() + rand);
 }
 
