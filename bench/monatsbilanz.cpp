@@ -5,10 +5,10 @@
 #include <cstdio>
 #include <vector>
 
-#include "app/gasapp.h"
 #include "core/kalender.h"
 #include "core/monatsbilanz.h"
 #include "core/zeitraum.h"
+#include "session/monate.h"
 
 namespace {
 

@@ -111,11 +111,11 @@ TEST(Monatsfenster, DieAufteilungNachHeizbedarfWirdGespeichert) {
     a._laedt = false; // saves are scheduled as after launch
     GasMonatsFenster& w = oeffnen(a);
     EXPECT_EQ(w._cbAufteilung->currentIndex(), 0);
-    const std::size_t schritte = a._undo.size();
+    const std::size_t schritte = a.sitzung().undo_schritte();
 
     w._cbAufteilung->setFocus();
     QTest::keyClick(w._cbAufteilung, Qt::Key_Down);
-    EXPECT_EQ(a._aufteilung, gas::Aufteilung::heizbedarf);
+    EXPECT_EQ(a.daten()._aufteilung, gas::Aufteilung::heizbedarf);
     // January weighs 16 × 170/31, February 150, March 10 × 130/31: 2720, 4650 and 1300 to 8670.
     EXPECT_EQ(zelle(w, 0, 3), QStringLiteral("1,725"));
     EXPECT_EQ(zelle(w, 1, 3), QStringLiteral("2,950"));
@@ -123,7 +123,7 @@ TEST(Monatsfenster, DieAufteilungNachHeizbedarfWirdGespeichert) {
     // The standing charge stays by days.
     EXPECT_EQ(zelle(w, 0, 5), QStringLiteral("€5.26"));
     EXPECT_EQ(zelle(w, 12, 8), QStringLiteral("€676.02"));
-    EXPECT_EQ(a._undo.size(), schritte) << "a way of looking, not an edit";
+    EXPECT_EQ(a.sitzung().undo_schritte(), schritte) << "a way of looking, not an edit";
 
     a.speichernJetzt();
     EXPECT_NE(f.datei().find("monatsaufteilung=heizbedarf\n"), std::string::npos);
@@ -231,8 +231,8 @@ TEST(Monatsfenster, NeueZeitraeumeErscheinenImOffenenFenster) {
     EXPECT_FALSE(w._bExport->isEnabled());
 
     // Adding a period as the user does reaches the open window.
-    a._alt_tag = gas::tag_aus(2024, 3, 10);
-    a._neu_tag = gas::tag_aus(2024, 4, 10);
+    f.datum(Seite::alt, gas::tag_aus(2024, 3, 10));
+    f.datum(Seite::neu, gas::tag_aus(2024, 4, 10));
     f.tippe(a._eAltStand, QStringLiteral("2050"));
     f.tippe(a._eNeuStand, QStringLiteral("2100"));
     ASSERT_TRUE(a._bHinzu->isEnabled());
@@ -254,36 +254,6 @@ TEST(Monatsfenster, UeberschneidungenWerdenGenannt) {
     EXPECT_EQ(w._lHinweis->text(), QStringLiteral("1\u00a0saved period overlaps others and is "
                                                   "left out, so that no day counts twice."));
     EXPECT_EQ(zelle(w, 12, 3), QStringLiteral("5,500")) << "the period inside is not counted";
-}
-
-// A period of an older file has no tariff: its costs count as energy charge.
-TEST(Monatsperioden, PreisenJedenZeitraumMitSeinemTarif) {
-    Eintrag mit;
-    mit.von = gas::tag_aus(2024, 1, 15);
-    mit.bis = gas::tag_aus(2024, 3, 10);
-    mit.stand_von = 1500;
-    mit.stand_bis = 2050;
-    mit.tarif.arbeitspreis_ct = 10;
-    mit.tarif.grundpreis_jahr = 120;
-    mit.tarif.brennwert = 10;
-    mit.tarif.zustandszahl = 1;
-    Eintrag ohne = mit;
-    ohne.mit_tarif = false;
-    ohne.kwh = 4321;
-    ohne.netto = 100.5;
-    ohne.brutto = 119.6;
-    const std::vector<gas::Periode> p = monats_perioden(Verlauf({mit, ohne}));
-    ASSERT_EQ(p.size(), 2u);
-    EXPECT_EQ(p[0].von, gas::tag_aus(2024, 1, 16));
-    EXPECT_EQ(p[0].bis, gas::tag_aus(2024, 3, 10));
-    EXPECT_EQ(p[0].kwh, 5500);
-    EXPECT_DOUBLE_EQ(p[0].grund, 18.08);
-    EXPECT_DOUBLE_EQ(p[0].grund_ust, 3.44);
-    EXPECT_EQ(p[1].m3, 550);
-    EXPECT_EQ(p[1].kwh, 4321);
-    EXPECT_DOUBLE_EQ(p[1].arbeit, 100.5);
-    EXPECT_DOUBLE_EQ(p[1].arbeit_ust, 19.1);
-    EXPECT_EQ(p[1].grund, 0);
 }
 
 TEST(Monatsfenster, ExportiertAlsPngUndSvg) {
