@@ -66,7 +66,7 @@ INI
         sleep 0.3
         xdotool key alt+h
         sleep 0.5
-        xdotool key Return
+        xdotool key a # the About entry's mnemonic; Licences comes first
         fenster=$(xdotool search --sync --onlyvisible --name '^About Ventrolo$' | head -1)
         sleep 1
     fi
