@@ -175,21 +175,18 @@ GasMonatsFenster::GasMonatsFenster(Quelle quelle, gas::Aufteilung aufteilung, QW
     _cbGroesse = new QComboBox;
     _cbAufteilung = new QComboBox;
     _bExport = new QPushButton;
-    auto* lJahr = new QLabel;
-    auto* lGroesse = new QLabel;
-    auto* lAufteilung = new QLabel;
+    lJahr_ = new QLabel;
+    lGroesse_ = new QLabel;
+    lAufteilung_ = new QLabel;
     // Each label names its choice for a screen reader; the texts are set in aktualisieren.
-    lJahr->setBuddy(_cbJahr);
-    lGroesse->setBuddy(_cbGroesse);
-    lAufteilung->setBuddy(_cbAufteilung);
-    lJahr->setObjectName(QStringLiteral("jahr"));
-    lGroesse->setObjectName(QStringLiteral("groesse"));
-    lAufteilung->setObjectName(QStringLiteral("aufteilung"));
+    lJahr_->setBuddy(_cbJahr);
+    lGroesse_->setBuddy(_cbGroesse);
+    lAufteilung_->setBuddy(_cbAufteilung);
 
     auto* wahl = new QHBoxLayout;
     wahl->setSpacing(6);
-    for (auto [l, c] : {std::pair{lJahr, _cbJahr}, std::pair{lGroesse, _cbGroesse},
-                        std::pair{lAufteilung, _cbAufteilung}}) {
+    for (auto [l, c] : {std::pair{lJahr_, _cbJahr}, std::pair{lGroesse_, _cbGroesse},
+                        std::pair{lAufteilung_, _cbAufteilung}}) {
         wahl->addWidget(l);
         wahl->addWidget(c);
         wahl->addSpacing(10);
@@ -254,12 +251,11 @@ GasMonatsFenster::GasMonatsFenster(Quelle quelle, gas::Aufteilung aufteilung, QW
     _stapel->addWidget(leer);
 
     _lMeldung = umbruch("", 0);
-    auto* schliessen = new QPushButton;
-    schliessen->setObjectName(QStringLiteral("schliessen"));
-    connect(schliessen, &QPushButton::clicked, this, &QDialog::close);
+    bSchliessen_ = new QPushButton;
+    connect(bSchliessen_, &QPushButton::clicked, this, &QDialog::close);
     auto* unten = new QHBoxLayout;
     unten->addWidget(_lMeldung, 1);
-    unten->addWidget(schliessen);
+    unten->addWidget(bSchliessen_);
 
     auto* stapel = new QVBoxLayout(this);
     stapel->setContentsMargins(16, 14, 16, 12);
@@ -297,10 +293,10 @@ void GasMonatsFenster::aktualisieren() {
 
     baut_ = true;
     setWindowTitle(text("monthly.title"));
-    findChild<QLabel*>(QStringLiteral("jahr"))->setText(text("monthly.year"));
-    findChild<QLabel*>(QStringLiteral("groesse"))->setText(text("monthly.quantity"));
-    findChild<QLabel*>(QStringLiteral("aufteilung"))->setText(text("monthly.split"));
-    findChild<QPushButton*>(QStringLiteral("schliessen"))->setText(knopf("btn.close"));
+    lJahr_->setText(text("monthly.year"));
+    lGroesse_->setText(text("monthly.quantity"));
+    lAufteilung_->setText(text("monthly.split"));
+    bSchliessen_->setText(knopf("btn.close"));
     _bExport->setText(knopf("monthly.export"));
 
     // The years with values, the latest first; the choice stays when the year is still there.

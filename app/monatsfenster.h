@@ -63,6 +63,10 @@ class GasMonatsFenster : public QDialog {
     void anzeigen(); // the chosen year and quantity, from the last computation
     void exportFragen();
 
+    QLabel* lJahr_ = nullptr;
+    QLabel* lGroesse_ = nullptr;
+    QLabel* lAufteilung_ = nullptr;
+    QPushButton* bSchliessen_ = nullptr;
     Quelle quelle_;
     gas::Aufteilung aufteilung_;
     gas::Monatsbilanz bilanz_;
