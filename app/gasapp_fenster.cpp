@@ -78,8 +78,8 @@ void GasApp::inhaltBauen() {
 
 void GasApp::fensterPlatzieren() {
     const QSize groesse = _win->frameGeometry().size();
-    if (_geo_da && positionen_moeglich()) {
-        const double x0 = _oben_links.x, y0 = _oben_links.y;
+    if (daten()._geo_da && positionen_moeglich()) {
+        const double x0 = daten()._oben_links.x, y0 = daten()._oben_links.y;
         for (const QScreen* schirm : QGuiApplication::screens()) {
             const QRect v = schirm->availableGeometry();
             // At least 100 points around the left edge on the screen; the top edge at most
@@ -101,8 +101,7 @@ void GasApp::fensterPlatzieren() {
 void GasApp::geometrieMerken() {
     if (_win == nullptr || !positionen_moeglich()) return;
     const QPoint p = _win->frameGeometry().topLeft();
-    _oben_links = {static_cast<double>(p.x()), static_cast<double>(p.y())};
-    _geo_da = true;
+    _sitzung.position_merken({static_cast<double>(p.x()), static_cast<double>(p.y())});
 }
 
 void GasApp::windowDidMove() {
@@ -120,9 +119,27 @@ void GasApp::fokusAufStand() {
 
 namespace {
 
-// The view that shows what differs between two states. A switch goes before the numbers,
-// since turning the standing charge to per month also rewrites its amount; a change of
-// the history alone has no field of its own.
+double tarifwert(const gas::Tarif& t, TarifFeld feld) {
+    switch (feld) {
+    case TarifFeld::arbeitspreis:
+        return t.arbeitspreis_ct;
+    case TarifFeld::grundpreis:
+        return t.grundpreis_jahr;
+    case TarifFeld::brennwert:
+        return t.brennwert;
+    case TarifFeld::zustandszahl:
+        return t.zustandszahl;
+    case TarifFeld::ust:
+        return t.ust_prozent;
+    case TarifFeld::tage_jahr:
+        return t.tage_jahr;
+    }
+    return 0;
+}
+
+// The view that shows what differs between two documents. A switch goes before the
+// numbers, since turning the standing charge to per month also rewrites its amount; a
+// change of the history alone has no field of its own.
 QWidget* zeigt_unterschied(const GasApp& app, const Stand& a, const Stand& b) {
     const auto gewaehlt = [](QRadioButton* x, QRadioButton* y) { return x->isChecked() ? x : y; };
     if (a.neu_stand != b.neu_stand) return app._eNeuStand;
@@ -136,23 +153,22 @@ QWidget* zeigt_unterschied(const GasApp& app, const Stand& a, const Stand& b) {
     if (a.tarif.grundpreis_monat != b.tarif.grundpreis_monat)
         return gewaehlt(app._rbJahr, app._rbMonat);
     if (a.tarif.kwh_runden != b.tarif.kwh_runden) return app._cbRunden;
-    constexpr double gas::Tarif::*kZahlen[] = {
-        &gas::Tarif::arbeitspreis_ct, &gas::Tarif::grundpreis_jahr, &gas::Tarif::ust_prozent,
-        &gas::Tarif::brennwert, &gas::Tarif::zustandszahl};
-    for (const Feld& f : app._felder) {
-        if (f.zielInt == &app._tarif.tage_jahr && a.tarif.tage_jahr != b.tarif.tage_jahr)
-            return f.feld;
-        for (const auto zahl : kZahlen)
-            if (f.ziel == &(app._tarif.*zahl) && a.tarif.*zahl != b.tarif.*zahl) return f.feld;
-    }
+    for (const Feld& f : app._felder)
+        if (tarifwert(a.tarif, f.art) != tarifwert(b.tarif, f.art)) return f.feld;
     if (a.abschlag != b.abschlag) return app._eAbschlag;
     return app._eNeuStand;
 }
 
 } // namespace
 
+Stand GasApp::stand() const {
+    const Daten& d = daten();
+    return {d._tarif,     d._abschlag, d._anbieter, d._tarifname, d._alt_stand,
+            d._neu_stand, d._alt_tag,  d._neu_tag,  d._verlauf};
+}
+
 void GasApp::fokusAufAenderung(const Stand& vorher) {
-    QWidget* ziel = zeigt_unterschied(*this, vorher, erfassen());
+    QWidget* ziel = zeigt_unterschied(*this, vorher, stand());
     if (ziel == nullptr) return;
     ziel->setFocus(Qt::OtherFocusReason);
     if (auto* feld = qobject_cast<QLineEdit*>(ziel)) {

@@ -10,6 +10,7 @@
 
 #include "app/fenster.h"
 #include "app/gasapp.h"
+#include "app/qtuebersetzung.h"
 #include "core/waehrung.h"
 #include "i18n/anzeige.h"
 #include "i18n/i18n.h"
@@ -163,6 +164,11 @@ void einstellungenMenue(GasApp& app, QMenu* menu) {
     }
 }
 
+void ansichtMenue(GasApp& app, QMenu* menu) {
+    QAction* monate = eintrag(app, menu, mit_mnemonik("monthly.open"));
+    QObject::connect(monate, &QAction::triggered, &app, [&app] { app.monateOeffnen(); });
+}
+
 } // namespace
 
 void GasApp::menueBauen() {
@@ -193,6 +199,7 @@ void GasApp::menueBauen() {
     ende->setShortcuts(QKeySequence::Quit);
     connect(ende, &QAction::triggered, qApp, &QApplication::quit);
     bearbeitenMenue(*this, hauptmenue(*this, leiste, mit_mnemonik("menu.edit")));
+    ansichtMenue(*this, hauptmenue(*this, leiste, mit_mnemonik("menu.view")));
     einstellungenMenue(*this, hauptmenue(*this, leiste, mit_mnemonik("menu.settings")));
     QMenu* fenster = hauptmenue(*this, leiste, ohne_mnemonik("mac.window"));
     QAction* klein = eintrag(*this, fenster, ohne_mnemonik("mac.minimize"));
@@ -206,6 +213,7 @@ void GasApp::menueBauen() {
     if (ende->shortcuts().isEmpty()) ende->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
     connect(ende, &QAction::triggered, qApp, &QApplication::quit);
     bearbeitenMenue(*this, hauptmenue(*this, leiste, mit_mnemonik("menu.edit")));
+    ansichtMenue(*this, hauptmenue(*this, leiste, mit_mnemonik("menu.view")));
     einstellungenMenue(*this, hauptmenue(*this, leiste, mit_mnemonik("menu.settings")));
     QMenu* hilfe = hauptmenue(*this, leiste, mit_mnemonik("menu.help"));
     QAction* lizenzen = eintrag(*this, hilfe, mit_mnemonik("menu.licenses"));
@@ -224,7 +232,7 @@ void GasApp::menueTexte() {
         if (m.aktion) m.aktion->setText(m.text());
     if (_mSprachen != nullptr)
         for (QAction* a : _mSprachen->actions())
-            if (a->isCheckable()) a->setChecked(str(a->data().toString()) == _sprache);
+            if (a->isCheckable()) a->setChecked(str(a->data().toString()) == daten()._sprache);
     if (_mWaehrungen != nullptr)
         for (QAction* a : _mWaehrungen->actions())
             a->setChecked(str(a->data().toString()) == g_waehrung);
@@ -232,51 +240,32 @@ void GasApp::menueTexte() {
 }
 
 void GasApp::menueZustand() {
-    if (_aUndo != nullptr) _aUndo->setEnabled(undo_moeglich());
-    if (_aRedo != nullptr) _aRedo->setEnabled(redo_moeglich());
-}
-
-void GasApp::geaendert(const std::string& quelle, bool zusammenfassen) {
-    Modell::geaendert(quelle, zusammenfassen);
-    menueZustand();
+    if (_aUndo != nullptr) _aUndo->setEnabled(_sitzung.undo_moeglich());
+    if (_aRedo != nullptr) _aRedo->setEnabled(_sitzung.redo_moeglich());
 }
 
 void GasApp::appUndo() {
-    if (!undo_moeglich()) return;
-    const Stand vorher = erfassen();
-    Modell::appUndo(); // a step taken rebuilds the window, menus included
+    if (!_sitzung.undo_moeglich()) return;
+    const Stand vorher = stand();
+    zeigen(_sitzung.appUndo()); // a step taken rebuilds the window, menus included
     fokusAufAenderung(vorher);
-    menueZustand();
 }
 
 void GasApp::appRedo() {
-    if (!redo_moeglich()) return;
-    const Stand vorher = erfassen();
-    Modell::appRedo();
+    if (!_sitzung.redo_moeglich()) return;
+    const Stand vorher = stand();
+    zeigen(_sitzung.appRedo());
     fokusAufAenderung(vorher);
-    menueZustand();
 }
 
 void GasApp::spracheGewaehlt(const std::string& code) {
-    if (_baut || code == _sprache) return;
-    // The readings are read in the format still active and written again in the new one.
-    double alt = 0, neu = 0;
-    const bool alt_gelesen = zahl_lesen(_alt_stand, alt);
-    const bool neu_gelesen = zahl_lesen(_neu_stand, neu);
-    _sprache = code;
-    I18n::instance().set_language(code);
-    if (alt_gelesen) _alt_stand = zahl_kurz(alt);
-    if (neu_gelesen) _neu_stand = zahl_kurz(neu);
-    neue_basis(); // the rewritten readings are no edit, and the switch is not undoable
-    inhaltBauen();
-    status("");
-    speichernBald();
+    if (_baut) return;
+    const Bericht b = _sitzung.spracheGewaehlt(code);
+    // The toolkit's own texts switch before the rebuild shows them.
+    if (b.etwas()) qt_uebersetzung_setzen(*this, I18n::instance().code);
+    zeigen(b);
 }
 
 void GasApp::waehrungGewaehlt(const std::string& code) {
-    if (_baut || code == g_waehrung || !gas::waehrung_bekannt(code)) return;
-    g_waehrung = code; // every stored amount keeps its number
-    inhaltBauen();
-    status("");
-    speichernBald();
+    if (!_baut) zeigen(_sitzung.waehrungGewaehlt(code));
 }

@@ -3,7 +3,6 @@
 
 #include "app/gasapp.h"
 #include "i18n/i18n.h"
-#include "settings/speichern.h"
 
 void GasApp::speichernBald() {
     if (_laedt) return; // dropped, not deferred: the launch saves once it is done
@@ -18,5 +17,5 @@ void GasApp::speichernBald() {
 void GasApp::speichernJetzt() {
     ++_gespeichert;
     std::string fehler;
-    if (!speichern(*this, fehler)) status(I18n::instance().trf("status.save_failed", {fehler}));
+    if (!_sitzung.speichern(fehler)) status(I18n::instance().trf("status.save_failed", {fehler}));
 }

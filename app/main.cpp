@@ -16,7 +16,8 @@ int main(int argc, char** argv) {
     QApplication::setDesktopFileName(QStringLiteral("example.quillmoor.Ventrolo"));
     QApplication::setWindowIcon(GasApp::symbol());
 
-    // Destroyed before the application: its window and menus need a living QApplication.
+    // Declared after the application object, so its windows go while the application still
+    // exists: a menu or window that was ever shown holds a native window that needs it.
     GasApp controller;
     QObject::connect(&app, &QApplication::aboutToQuit, &controller,
                      [&controller] { controller.beenden(); });

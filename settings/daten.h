@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/monatsbilanz.h"
 #include "core/tarif.h"
 
 // A closed numeric range, used by loading and by the input fields.
@@ -48,6 +49,22 @@ struct Rohzeile {
     bool hat_tarif = false;
 
     bool operator==(const Rohzeile&) const = default;
+};
+
+// A meter reading as typed, with the number it read as in the format active when typed.
+// Keeping both means a later language switch or undo never reads the text in another
+// format: "5054,5" typed in German stays 54.5 m³ above 5000, whatever is active later.
+struct Zaehlerstand {
+    std::string text;
+    double wert = 0;
+    bool zahl = false; // text read as a number
+
+    // text read in the regional format active now.
+    static Zaehlerstand getippt(const std::string& text);
+    // wert written in the regional format active now.
+    static Zaehlerstand aus_wert(double wert);
+
+    bool operator==(const Zaehlerstand&) const = default;
 };
 
 struct Punkt {
@@ -103,11 +120,13 @@ struct Daten {
     std::string _tarifname;
     int _alt_tag = 0;
     int _neu_tag = 0;
-    std::string _alt_stand;
-    std::string _neu_stand;
+    Zaehlerstand _alt_stand;
+    Zaehlerstand _neu_stand;
     Verlauf _verlauf;
     std::vector<Rohzeile> _verlauf_roh;
     std::string _sprache;
+    std::string _waehrung = "EUR";
+    gas::Aufteilung _aufteilung = gas::Aufteilung::tage; // how the months window splits periods
     std::string _meldung_start;
     Punkt _oben_links;
     bool _geo_da = false;

@@ -59,10 +59,12 @@ void beiseitelegen(Daten& d, const LadeUmgebung& u) {
 }
 
 // A stored reading becomes display text in the active regional format.
-std::string stand_text(const std::string& text) {
+// A stored reading in the regional format of the chosen language; a text that is no
+// stored number is kept as it is and read as the user would have typed it.
+Zaehlerstand stand_text(const std::string& text) {
     double x = 0;
-    if (lesezahl(text, x) && x >= 0 && x <= 99999999) return zahl_kurz(x);
-    return text;
+    if (lesezahl(text, x) && x >= 0 && x <= 99999999) return Zaehlerstand::aus_wert(x);
+    return Zaehlerstand::getippt(text);
 }
 
 int datum_wert(const Ini& ini, const char* schluessel) {
@@ -119,6 +121,11 @@ void verlauf_lesen(const Ini& ini, Daten& d) {
     }
 }
 
+// The months window's split: one of two words; anything else, or none, splits by days.
+gas::Aufteilung aufteilung_lesen(const std::string& text) {
+    return text == "heizbedarf" ? gas::Aufteilung::heizbedarf : gas::Aufteilung::tage;
+}
+
 } // namespace
 
 std::tm ortszeit_jetzt() {
@@ -160,8 +167,13 @@ std::string system_locale(const std::string& plattform) {
 void laden(Daten& d, const LadeUmgebung& u) {
     reste_entfernen(d._pfad);
     d._neu_tag = u.heute();
-    g_waehrung = gas::waehrung_aus_locale(system_locale(u.plattform_locale));
-    I18n& i18n = I18n::instance();
+    d._waehrung = gas::waehrung_aus_locale(system_locale(u.plattform_locale));
+    // The texts below are written in the chosen language, so the caller applies the
+    // choice as soon as it is known.
+    const auto waehlen = [&] {
+        if (u.auswahl) u.auswahl(d._sprache, d._waehrung);
+    };
+    const I18n& i18n = I18n::instance();
 
     std::string inhalt;
     Ini ini;
@@ -169,7 +181,7 @@ void laden(Daten& d, const LadeUmgebung& u) {
     const bool kaputt =
         datei == Datei::kaputt || (datei == Datei::gelesen && !ini_lesen(inhalt, ini));
     if (datei == Datei::fehlt || kaputt) {
-        i18n.set_language(d._sprache);
+        waehlen();
         d._tarifname = i18n.tr("default.tariff_name");
         if (kaputt) beiseitelegen(d, u);
         return;
@@ -178,9 +190,9 @@ void laden(Daten& d, const LadeUmgebung& u) {
     d._sprache = text_wert(ini, "allgemein", "sprache", 10);
     if (d._sprache.empty()) d._sprache = "auto";
     const std::string w = text_wert(ini, "allgemein", "waehrung", 3);
-    g_waehrung =
-        gas::waehrung_bekannt(w) ? w : gas::waehrung_aus_locale(system_locale(u.plattform_locale));
-    i18n.set_language(d._sprache);
+    if (gas::waehrung_bekannt(w)) d._waehrung = w;
+    waehlen();
+    d._aufteilung = aufteilung_lesen(text_wert(ini, "allgemein", "monatsaufteilung", 12));
 
     if (ini.roh("tarif", "anbieter") != nullptr)
         d._anbieter = text_wert(ini, "tarif", "anbieter", 120);
@@ -195,7 +207,7 @@ void laden(Daten& d, const LadeUmgebung& u) {
         d._alt_stand = stand_text(text_wert(ini, "zaehler", "letzter_stand", 16));
         d._neu_stand = stand_text(text_wert(ini, "zaehler", "aktueller_stand", 16));
         // A date without a reading is stale: the next reading is taken today.
-        if (d._neu_stand.empty()) d._neu_tag = u.heute();
+        if (d._neu_stand.text.empty()) d._neu_tag = u.heute();
     }
 
     verlauf_lesen(ini, d);

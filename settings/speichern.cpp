@@ -33,15 +33,16 @@ int koordinate(double x) {
 
 } // namespace
 
-std::string stand_ini(const std::string& text) {
-    double x = 0;
-    return zahl_lesen(text, x) ? zahl_ini(x) : text;
+std::string stand_ini(const Zaehlerstand& stand) {
+    return stand.zahl ? zahl_ini(stand.wert) : stand.text;
 }
 
 std::string einstellungen_text(const Daten& d) {
     Ini ini;
     ini.setze("allgemein", "sprache", d._sprache);
-    ini.setze("allgemein", "waehrung", g_waehrung);
+    ini.setze("allgemein", "waehrung", d._waehrung);
+    ini.setze_roh("allgemein", "monatsaufteilung",
+                  d._aufteilung == gas::Aufteilung::heizbedarf ? "heizbedarf" : "tage");
 
     const gas::Tarif& t = d._tarif;
     ini.setze("tarif", "anbieter", d._anbieter);

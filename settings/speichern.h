@@ -5,11 +5,11 @@
 
 #include "settings/daten.h"
 
-// The stored form of a meter reading as typed: "%.10g" when it reads as a regional number,
-// else the text itself.
-std::string stand_ini(const std::string& text);
+// The stored form of a meter reading: "%.10g" of the number it read as when typed, else the
+// text itself.
+std::string stand_ini(const Zaehlerstand& stand);
 
-// The complete file text for d and the current currency g_waehrung.
+// The complete file text for d.
 std::string einstellungen_text(const Daten& d);
 
 // Replaces the file at d._pfad. On failure the old file stays, the log gets a line, and fehler

@@ -33,9 +33,9 @@ QString name_von(QWidget* w) {
     return zugang(w)->text(QAccessible::Name);
 }
 
-QLineEdit* feld_fuer(GasApp& a, double* ziel) {
+QLineEdit* feld_fuer(GasApp& a, TarifFeld art) {
     for (const Feld& f : a._felder)
-        if (f.ziel == ziel) return f.feld;
+        if (f.art == art) return f.feld;
     return nullptr;
 }
 
@@ -88,13 +88,13 @@ TEST(Fenster, FieldsAreNamedByTheirLabelsAndDescribedByUnitAndRange) {
         {"Current meter reading", a._eNeuStand, "m³\nAllowed: 0 to 99,999,999"},
         {"Supplier", a._eAnbieter, "Name of the gas supplier"},
         {"Tariff", a._eTarif, "e.g. standard supply"},
-        {"Unit rate", feld_fuer(a, &a._tarif.arbeitspreis_ct),
+        {"Unit rate", feld_fuer(a, TarifFeld::arbeitspreis),
          "ct/kWh incl. VAT\nAllowed: 0 to 1,000"},
-        {"Standing charge", feld_fuer(a, &a._tarif.grundpreis_jahr),
+        {"Standing charge", feld_fuer(a, TarifFeld::grundpreis),
          "€/month incl. VAT\nAllowed: 0 to 100,000"},
-        {"Calorific value", feld_fuer(a, &a._tarif.brennwert), "kWh/m³\nAllowed: 0.001 to 100"},
-        {"Correction factor", feld_fuer(a, &a._tarif.zustandszahl), "Allowed: 0.001 to 10"},
-        {"VAT", feld_fuer(a, &a._tarif.ust_prozent), "%\nAllowed: 0 to 100"},
+        {"Calorific value", feld_fuer(a, TarifFeld::brennwert), "kWh/m³\nAllowed: 0.001 to 100"},
+        {"Correction factor", feld_fuer(a, TarifFeld::zustandszahl), "Allowed: 0.001 to 10"},
+        {"VAT", feld_fuer(a, TarifFeld::ust), "%\nAllowed: 0 to 100"},
         {"Days per year", a._felder.back().feld, "per year\nAllowed: 1 to 366"},
         {"Monthly payment", a._eAbschlag, "€/month\nAllowed: 0 to 100,000"},
     };
@@ -123,9 +123,9 @@ TEST(Fenster, FieldsAreNamedByTheirLabelsAndDescribedByUnitAndRange) {
     // The unit in the description follows the switches.
     a._rbNetto->click();
     a._rbJahr->click();
-    EXPECT_EQ(str(zugang(feld_fuer(a, &a._tarif.arbeitspreis_ct))->text(QAccessible::Description)),
+    EXPECT_EQ(str(zugang(feld_fuer(a, TarifFeld::arbeitspreis))->text(QAccessible::Description)),
               "ct/kWh excl. VAT\nAllowed: 0 to 1,000");
-    EXPECT_EQ(str(zugang(feld_fuer(a, &a._tarif.grundpreis_jahr))->text(QAccessible::Description)),
+    EXPECT_EQ(str(zugang(feld_fuer(a, TarifFeld::grundpreis))->text(QAccessible::Description)),
               "€/year excl. VAT\nAllowed: 0 to 100,000");
 }
 
@@ -181,8 +181,7 @@ GasKarte* karte_von(QWidget* w) {
 // The first worked example: 1000 m³ in 365 days at 13.9 ct and 8.78 a month incl. VAT.
 void beispiel_tippen(TestFenster& f) {
     GasApp& a = f.app;
-    a._eAltDatum->oeffnen();
-    a.datumSetzen(TestFenster::kHeute - 365);
+    f.datum(Seite::alt, TestFenster::kHeute - 365);
     f.tippe(a._eAltStand, QStringLiteral("0"));
     f.tippe(a._eNeuStand, QStringLiteral("1000"));
     ASSERT_TRUE(a._bHinzu->isEnabled());
@@ -206,7 +205,7 @@ TEST(Fenster, TheWidthStaysAsTheUserWorksAndTheTopCardsAreEquallyWide) {
         };
         pruefen("empty");
         beispiel_tippen(f);
-        ASSERT_EQ(a._rechnung.brutto, 1650.07);
+        ASSERT_EQ(rechnung(a.daten()).posten.brutto, 1650.07);
         pruefen("the worked example typed");
         a._bHinzu->click();
         pruefen("added");
@@ -220,7 +219,7 @@ TEST(Fenster, TheWidthStaysAsTheUserWorksAndTheTopCardsAreEquallyWide) {
         QMessageBox* frage = nullptr;
         WARTE_BIS((frage = a._win->findChild<QMessageBox*>()) != nullptr && frage->isVisible());
         QTest::keyClick(frage, Qt::Key_Return);
-        WARTE_BIS(a._verlauf.empty());
+        WARTE_BIS(a.daten()._verlauf.empty());
         pruefen("removed");
         a._aUndo->trigger();
         pruefen("the removal undone");

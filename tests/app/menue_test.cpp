@@ -42,10 +42,10 @@ std::vector<QMenu*> hauptmenues(GasApp& a) {
 }
 
 QMenu* sprachmenue(GasApp& a) {
-    return hauptmenues(a).at(2)->actions().at(0)->menu();
+    return hauptmenues(a).at(3)->actions().at(0)->menu();
 }
 QMenu* waehrungsmenue(GasApp& a) {
-    return hauptmenues(a).at(2)->actions().at(1)->menu();
+    return hauptmenues(a).at(3)->actions().at(1)->menu();
 }
 
 QAction* mit_code(QMenu* menu, const char* code) {
@@ -81,11 +81,11 @@ TEST_F(MenueTest, TheMenuBarFollowsTheDesktopsConventionsInTheActiveLanguage) {
     TestFenster f("de");
     GasApp& a = f.app;
     const auto menues = hauptmenues(a);
-    ASSERT_EQ(menues.size(), 4u);
+    ASSERT_EQ(menues.size(), 5u);
     std::vector<std::string> titel;
     for (QMenu* m : menues) titel.push_back(str(m->title()));
-    EXPECT_EQ(titel,
-              (std::vector<std::string>{"&Datei", "&Bearbeiten", "&Einstellungen", "&Hilfe"}));
+    EXPECT_EQ(titel, (std::vector<std::string>{"&Datei", "&Bearbeiten", "&Ansicht",
+                                               "&Einstellungen", "&Hilfe"}));
 
     EXPECT_EQ(texte(menues[0]), std::vector<std::string>{"&Beenden"});
     // Ctrl+Q also where the key scheme has no Quit key (offscreen uses such a scheme).
@@ -108,8 +108,9 @@ TEST_F(MenueTest, TheMenuBarFollowsTheDesktopsConventionsInTheActiveLanguage) {
     EXPECT_EQ(bearbeiten[5]->shortcuts(), tasten(QKeySequence::Paste));
     EXPECT_EQ(bearbeiten[6]->shortcuts(), tasten(QKeySequence::SelectAll));
 
-    EXPECT_EQ(texte(menues[2]), (std::vector<std::string>{"&Sprache", "&Währung"}));
-    EXPECT_EQ(texte(menues[3]), (std::vector<std::string>{"&Lizenzen", "&Über Ventrolo"}));
+    EXPECT_EQ(texte(menues[2]), std::vector<std::string>{"&Verbrauch nach Monaten…"});
+    EXPECT_EQ(texte(menues[3]), (std::vector<std::string>{"&Sprache", "&Währung"}));
+    EXPECT_EQ(texte(menues[4]), (std::vector<std::string>{"&Lizenzen", "&Über Ventrolo"}));
 
     // Language list: the automatic entry, a separator, then every catalogue language.
     QMenu* sprachen = sprachmenue(a);
@@ -141,8 +142,8 @@ TEST_F(MenueTest, TheMenuBarFollowsTheDesktopsConventionsInTheActiveLanguage) {
 TEST_F(MenueTest, TheUnderscoreOfAMenuTextBecomesTheAltMnemonic) {
     TestFenster f("cs");
     const auto menues = hauptmenues(f.app);
-    ASSERT_EQ(menues.size(), 4u);
-    EXPECT_EQ(str(menues[3]->title()), "Nápo&věda"); // "Nápo_věda"
+    ASSERT_EQ(menues.size(), 5u);
+    EXPECT_EQ(str(menues[4]->title()), "Nápo&věda"); // "Nápo_věda"
     EXPECT_EQ(str(menues[0]->actions().at(0)->text()), "U&končit");
     EXPECT_EQ(str(menues[1]->actions().at(1)->text()), "Z&novu");
 }
@@ -184,18 +185,17 @@ TEST_F(MenueTest, SwitchingTheLanguageRewritesTheReadingsInTheNewFormat) {
         a._laedt = false;
         f.tippe(a._eAltStand, fall.getippt);
         f.tippe(a._eNeuStand, QStringLiteral("1,5"));
-        const std::size_t schritte = a._undo.size();
+        const std::size_t schritte = a.sitzung().undo_schritte();
         a.status("vorher");
 
         mit_code(sprachmenue(a), "en")->trigger();
 
-        EXPECT_EQ(a._sprache, "en");
+        EXPECT_EQ(a.daten()._sprache, "en");
         EXPECT_EQ(I18n::instance().code, "en");
-        EXPECT_EQ(a._alt_stand, fall.danach);
+        EXPECT_EQ(a.daten()._alt_stand.text, fall.danach);
         EXPECT_EQ(str(a._eAltStand->text()), fall.danach) << "the rebuilt field shows it";
-        EXPECT_EQ(a._neu_stand, "1.5");
-        EXPECT_EQ(a._undo.size(), schritte) << "the rewrite is no undo step";
-        EXPECT_EQ(a._vorher, a.erfassen()) << "the rewritten state is the new baseline";
+        EXPECT_EQ(a.daten()._neu_stand.text, "1.5");
+        EXPECT_EQ(a.sitzung().undo_schritte(), schritte) << "the rewrite is no undo step";
         EXPECT_EQ(str(hauptmenues(a).at(1)->title()), "&Edit");
         EXPECT_EQ(markiert(sprachmenue(a)), std::vector<std::string>{"en"});
         EXPECT_TRUE(a._lStatus->text().isEmpty());
@@ -208,19 +208,20 @@ TEST_F(MenueTest, ALanguageSwitchIsNotUndoable) {
     TestFenster f("de");
     GasApp& a = f.app;
     f.tippe(a._eAltStand, QStringLiteral("12345,678"));
-    ASSERT_EQ(a._undo.size(), 1u);
+    ASSERT_EQ(a.sitzung().undo_schritte(), 1u);
     mit_code(sprachmenue(a), "en")->trigger();
-    ASSERT_EQ(a._undo.size(), 1u);
+    ASSERT_EQ(a.sitzung().undo_schritte(), 1u);
 
     a._aUndo->trigger();
-    EXPECT_EQ(a._alt_stand, "") << "undo goes back past the typing, not to the old format";
-    EXPECT_EQ(a._sprache, "en");
+    EXPECT_EQ(a.daten()._alt_stand.text, "")
+        << "undo goes back past the typing, not to the old format";
+    EXPECT_EQ(a.daten()._sprache, "en");
     EXPECT_EQ(I18n::instance().code, "en");
     EXPECT_FALSE(a._aUndo->isEnabled());
 
     a._aRedo->trigger();
-    EXPECT_EQ(a._alt_stand, "12345.678");
-    EXPECT_EQ(a._sprache, "en");
+    EXPECT_EQ(a.daten()._alt_stand.text, "12345.678");
+    EXPECT_EQ(a.daten()._sprache, "en");
 }
 
 TEST_F(MenueTest, ChoosingWhatIsAlreadyChosenDoesNothing) {
@@ -266,9 +267,9 @@ TEST_F(MenueTest, EuroToCrownsChangesWhatIsShownButNoStoredNumber) {
     f.tippe(a._eNeuStand, QStringLiteral("200"));
     ASSERT_TRUE(a._rPreis->text().contains(QStringLiteral("ct/kWh"))) << str(a._rPreis->text());
     ASSERT_TRUE(a._lBetrag->text().contains(QStringLiteral("€")));
-    const gas::Tarif tarif = a._tarif;
-    const Stand vorher = a.erfassen();
-    const auto undo = a._undo;
+    const gas::Tarif tarif = a.daten()._tarif;
+    const Daten vorher = a.daten();
+    const std::size_t undo = a.sitzung().undo_schritte();
 
     mit_code(waehrungsmenue(a), "SEK")->trigger();
 
@@ -277,11 +278,13 @@ TEST_F(MenueTest, EuroToCrownsChangesWhatIsShownButNoStoredNumber) {
     EXPECT_FALSE(a._rPreis->text().contains(QStringLiteral("ct/")));
     EXPECT_TRUE(a._lBetrag->text().contains(QStringLiteral("kr"))) << str(a._lBetrag->text());
     EXPECT_FALSE(a._lBetrag->text().contains(QStringLiteral("€")));
-    EXPECT_EQ(a._tarif.arbeitspreis_ct, tarif.arbeitspreis_ct);
-    EXPECT_EQ(a._tarif.grundpreis_jahr, tarif.grundpreis_jahr);
-    EXPECT_EQ(a.erfassen(), vorher) << "history and readings keep their numbers";
-    EXPECT_EQ(a._verlauf.size(), 1u);
-    EXPECT_EQ(a._undo, undo) << "a currency switch touches no undo step";
+    EXPECT_EQ(a.daten()._tarif.arbeitspreis_ct, tarif.arbeitspreis_ct);
+    EXPECT_EQ(a.daten()._tarif.grundpreis_jahr, tarif.grundpreis_jahr);
+    EXPECT_EQ(a.daten()._verlauf, vorher._verlauf) << "history and readings keep their numbers";
+    EXPECT_EQ(a.daten()._alt_stand, vorher._alt_stand);
+    EXPECT_EQ(a.daten()._neu_stand, vorher._neu_stand);
+    EXPECT_EQ(a.daten()._verlauf.size(), 1u);
+    EXPECT_EQ(a.sitzung().undo_schritte(), undo) << "a currency switch adds no undo step";
     EXPECT_EQ(markiert(waehrungsmenue(a)), std::vector<std::string>{"SEK"});
 }
 
@@ -291,26 +294,26 @@ TEST_F(MenueTest, CtrlZTypedInAReadingFieldUndoesTheModelsLastStep) {
     ASSERT_TRUE(QTest::qWaitForWindowActive(a._win));
     f.tippe(a._eNeuStand, QStringLiteral("123"));
     f.tippe(a._eAltStand, QStringLiteral("45"));
-    ASSERT_EQ(a._undo.size(), 2u);
+    ASSERT_EQ(a.sitzung().undo_schritte(), 2u);
     ASSERT_TRUE(a._eAltStand->hasFocus());
 
     strg(a._eAltStand, Qt::Key_Z);
-    EXPECT_EQ(a._alt_stand, "");
-    EXPECT_EQ(a._neu_stand, "123") << "only the last step";
-    EXPECT_EQ(a._undo.size(), 1u);
-    EXPECT_EQ(a._redo.size(), 1u) << "the model's history, not the field's own";
+    EXPECT_EQ(a.daten()._alt_stand.text, "");
+    EXPECT_EQ(a.daten()._neu_stand.text, "123") << "only the last step";
+    EXPECT_EQ(a.sitzung().undo_schritte(), 1u);
+    EXPECT_EQ(a.sitzung().redo_schritte(), 1u) << "the model's history, not the field's own";
 
     a._eNeuStand->setFocus(); // the rebuild made new fields
     ASSERT_TRUE(QTest::qWaitFor([&a] { return a._eNeuStand->hasFocus(); }));
     strg(a._eNeuStand, Qt::Key_Z);
-    EXPECT_EQ(a._neu_stand, "");
+    EXPECT_EQ(a.daten()._neu_stand.text, "");
     EXPECT_EQ(str(a._eNeuStand->text()), "");
 
     strg(a._eNeuStand, Qt::Key_Z, Qt::ShiftModifier);
-    EXPECT_EQ(a._neu_stand, "123");
+    EXPECT_EQ(a.daten()._neu_stand.text, "123");
     EXPECT_EQ(str(a._eNeuStand->text()), "123");
-    EXPECT_EQ(a._undo.size(), 1u);
-    EXPECT_EQ(a._redo.size(), 1u);
+    EXPECT_EQ(a.sitzung().undo_schritte(), 1u);
+    EXPECT_EQ(a.sitzung().redo_schritte(), 1u);
 }
 
 TEST_F(MenueTest, UndoAndRedoAreEnabledExactlyWhileTheirStacksHoldSteps) {
@@ -318,20 +321,21 @@ TEST_F(MenueTest, UndoAndRedoAreEnabledExactlyWhileTheirStacksHoldSteps) {
     GasApp& a = f.app;
     ASSERT_TRUE(QTest::qWaitForWindowActive(a._win));
     auto zustand = [&a] {
-        EXPECT_EQ(a._aUndo->isEnabled(), a.undo_moeglich());
-        EXPECT_EQ(a._aRedo->isEnabled(), a.redo_moeglich());
+        EXPECT_EQ(a._aUndo->isEnabled(), a.sitzung().undo_moeglich());
+        EXPECT_EQ(a._aRedo->isEnabled(), a.sitzung().redo_moeglich());
         return std::pair{a._aUndo->isEnabled(), a._aRedo->isEnabled()};
     };
     EXPECT_EQ(zustand(), std::pair(false, false)) << "right after the start";
 
     // With an empty stack Ctrl+Z changes nothing, not even the field's own text.
     f.tippe(a._eNeuStand, QStringLiteral("7"));
-    a._undo.clear();
-    a.menueZustand();
+    f.neu_starten([](Daten&) {});
+    ASSERT_TRUE(QTest::qWaitForWindowActive(a._win));
+    ASSERT_FALSE(a.sitzung().undo_moeglich());
     strg(a._eNeuStand, Qt::Key_Z);
     EXPECT_EQ(str(a._eNeuStand->text()), "7");
-    EXPECT_EQ(a._neu_stand, "7");
-    EXPECT_EQ(a._redo.size(), 0u);
+    EXPECT_EQ(a.daten()._neu_stand.text, "7");
+    EXPECT_EQ(a.sitzung().redo_schritte(), 0u);
 
     f.jetzt += 2; // a new step, not merged with the typing before
     f.tippe(a._eNeuStand, QStringLiteral("8"));
@@ -374,7 +378,7 @@ TEST_F(MenueTest, TheTextActionsWorkOnTheFocusedField) {
     ASSERT_TRUE(a._eNeuStand->hasFocus());
     einfuegen->trigger();
     EXPECT_EQ(str(a._eNeuStand->text()), "4711.5");
-    EXPECT_EQ(a._neu_stand, "4711.5") << "a paste is an edit like typing";
+    EXPECT_EQ(a.daten()._neu_stand.text, "4711.5") << "a paste is an edit like typing";
 
     a._eAltStand->setFocus();
     a._eAltStand->selectAll();
@@ -489,10 +493,10 @@ TEST_F(MenueTest, CtrlZTwiceInARowUndoesTwoStepsAndTheFocusFollowsThem) {
     f.jetzt += 2;
     QLineEdit* ust = nullptr;
     for (const Feld& feld : a._felder)
-        if (feld.ziel == &a._tarif.ust_prozent) ust = feld.feld;
+        if (feld.art == TarifFeld::ust) ust = feld.feld;
     ASSERT_NE(ust, nullptr);
     f.tippe(ust, QStringLiteral("7"));
-    ASSERT_EQ(a._undo.size(), 2u);
+    ASSERT_EQ(a.sitzung().undo_schritte(), 2u);
 
     const auto taste = [&](Qt::KeyboardModifiers weitere) {
         QWidget* fokus = QApplication::focusWidget();
@@ -503,32 +507,32 @@ TEST_F(MenueTest, CtrlZTwiceInARowUndoesTwoStepsAndTheFocusFollowsThem) {
     };
     const auto fokus_auf_ust = [&] {
         for (const Feld& feld : a._felder)
-            if (feld.ziel == &a._tarif.ust_prozent) return feld.feld->hasFocus();
+            if (feld.art == TarifFeld::ust) return feld.feld->hasFocus();
         return false;
     };
 
     taste(Qt::NoModifier);
-    EXPECT_EQ(a._tarif.ust_prozent, 19);
+    EXPECT_EQ(a.daten()._tarif.ust_prozent, 19);
     EXPECT_TRUE(fokus_auf_ust()) << "on the field whose change was undone";
     taste(Qt::NoModifier);
-    EXPECT_EQ(a._neu_stand, "");
+    EXPECT_EQ(a.daten()._neu_stand.text, "");
     EXPECT_TRUE(a._eNeuStand->hasFocus());
-    EXPECT_EQ(a._undo.size(), 0u);
+    EXPECT_EQ(a.sitzung().undo_schritte(), 0u);
 
     taste(Qt::ShiftModifier);
-    EXPECT_EQ(a._neu_stand, "123");
+    EXPECT_EQ(a.daten()._neu_stand.text, "123");
     EXPECT_TRUE(a._eNeuStand->hasFocus());
     taste(Qt::ShiftModifier);
-    EXPECT_EQ(a._tarif.ust_prozent, 7);
+    EXPECT_EQ(a.daten()._tarif.ust_prozent, 7);
     EXPECT_TRUE(fokus_auf_ust()) << "on the field whose change was redone";
 }
 
 TEST_F(MenueTest, UndoAndRedoPutTheFocusOnTheFieldOfTheStep) {
     using Feldwahl = std::function<QWidget*(GasApp&)>;
-    const auto feld_von = [](double gas::Tarif::*ziel) -> Feldwahl {
-        return [ziel](GasApp& a) -> QWidget* {
+    const auto feld_von = [](TarifFeld art) -> Feldwahl {
+        return [art](GasApp& a) -> QWidget* {
             for (const Feld& feld : a._felder)
-                if (feld.ziel == &(a._tarif.*ziel)) return feld.feld;
+                if (feld.art == art) return feld.feld;
             return nullptr;
         };
     };
@@ -558,18 +562,18 @@ TEST_F(MenueTest, UndoAndRedoPutTheFocusOnTheFieldOfTheStep) {
          [](GasApp& a) { return a._eTarif; }},
         {"calorific value",
          [&](TestFenster& f) {
-             f.tippe(static_cast<QLineEdit*>(feld_von(&gas::Tarif::brennwert)(f.app)),
+             f.tippe(static_cast<QLineEdit*>(feld_von(TarifFeld::brennwert)(f.app)),
                      QStringLiteral("10"));
          },
-         feld_von(&gas::Tarif::brennwert)},
+         feld_von(TarifFeld::brennwert)},
         {"days per year",
          [](TestFenster& f) {
              for (const Feld& feld : f.app._felder)
-                 if (feld.zielInt != nullptr) f.tippe(feld.feld, QStringLiteral("360"));
+                 if (feld.art == TarifFeld::tage_jahr) f.tippe(feld.feld, QStringLiteral("360"));
          },
          [](GasApp& a) -> QWidget* {
              for (const Feld& feld : a._felder)
-                 if (feld.zielInt != nullptr) return feld.feld;
+                 if (feld.art == TarifFeld::tage_jahr) return feld.feld;
              return nullptr;
          }},
         {"gross switch", [](TestFenster& f) { f.app._rbBrutto->click(); },
@@ -583,8 +587,7 @@ TEST_F(MenueTest, UndoAndRedoPutTheFocusOnTheFieldOfTheStep) {
          [](GasApp& a) { return a._eAbschlag; }},
         {"a period added",
          [](TestFenster& f) {
-             f.app._eAltDatum->oeffnen();
-             f.app.datumSetzen(TestFenster::kHeute - 30);
+             f.datum(Seite::alt, TestFenster::kHeute - 30);
              f.tippe(f.app._eAltStand, QStringLiteral("100"));
              f.tippe(f.app._eNeuStand, QStringLiteral("200"));
              f.jetzt += 2;
@@ -599,7 +602,7 @@ TEST_F(MenueTest, UndoAndRedoPutTheFocusOnTheFieldOfTheStep) {
         ASSERT_TRUE(QTest::qWaitForWindowActive(a._win));
         a._laedt = false;
         fall.tun(f);
-        ASSERT_TRUE(a.undo_moeglich());
+        ASSERT_TRUE(a.sitzung().undo_moeglich());
         // The focus starts elsewhere, so it is seen to move.
         a._eTarif->setFocus();
         if (fall.erwartet(a) == a._eTarif) a._eAnbieter->setFocus();

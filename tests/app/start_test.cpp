@@ -26,12 +26,12 @@ TEST(Start, AFirstStartShowsTheLaunchValuesAndSavesShortlyAfter) {
     GasApp a;
     a.heute = [] { return TestFenster::kHeute; };
     a.starten(pfad, "en_GB");
-    EXPECT_EQ(a._anbieter, "Test");
-    EXPECT_EQ(a._tarif.arbeitspreis_ct, 13.9);
-    EXPECT_TRUE(a._tarif.grundpreis_monat);
-    EXPECT_EQ(a._neu_tag, TestFenster::kHeute);
+    EXPECT_EQ(a.daten()._anbieter, "Test");
+    EXPECT_EQ(a.daten()._tarif.arbeitspreis_ct, 13.9);
+    EXPECT_TRUE(a.daten()._tarif.grundpreis_monat);
+    EXPECT_EQ(a.daten()._neu_tag, TestFenster::kHeute);
     EXPECT_EQ(a._win->focusWidget(), a._eNeuStand);
-    EXPECT_FALSE(a.undo_moeglich()) << "the loaded state is the baseline";
+    EXPECT_FALSE(a.sitzung().undo_moeglich()) << "the loaded state is the baseline";
     EXPECT_TRUE(a._laedt);
     EXPECT_EQ(a._win->windowTitle(), QStringLiteral("Ventrolo"));
     // 0.8 s to the end of loading, then the 0.4 s save delay.
@@ -95,9 +95,10 @@ TEST(Start, ARememberedPositionIsUsedOnlyWhileItLiesOnAScreen) {
     };
     for (const Fall& c : faelle) {
         SCOPED_TRACE(c.name);
-        a._oben_links = {c.x, c.y};
-        a._geo_da = true;
-        a.fensterPlatzieren();
+        f.neu_starten([&c](Daten& d) {
+            d._oben_links = {c.x, c.y};
+            d._geo_da = true;
+        });
         const QPoint p = a._win->pos();
         EXPECT_EQ(p == QPoint(static_cast<int>(c.x), static_cast<int>(c.y)), c.angenommen)
             << p.x() << "," << p.y();

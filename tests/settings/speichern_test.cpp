@@ -50,7 +50,7 @@ TEST(StandIni, RegionalGelesenCGeschrieben) {
     };
     for (const Fall& f : faelle) {
         Umgebung u(f.sprache);
-        EXPECT_EQ(stand_ini(f.text), f.erwartet) << f.sprache << " " << f.text;
+        EXPECT_EQ(stand_ini(Zaehlerstand::getippt(f.text)), f.erwartet) << f.sprache << " " << f.text;
     }
 }
 
@@ -68,8 +68,8 @@ TEST_F(Speichern, TarifUndZaehler) {
     d._abschlag = 0;
     d._alt_tag = 0;
     d._neu_tag = gas::tag_aus(2024, 2, 1);
-    d._alt_stand = "12a";
-    d._neu_stand = "1,234.5";
+    d._alt_stand = Zaehlerstand::getippt("12a");
+    d._neu_stand = Zaehlerstand::getippt("1,234.5");
     d._anbieter = " Stadtwerke\\Nord";
     d._tarif.tage_jahr = 360;
     d._tarif.preise_brutto = false;
@@ -94,6 +94,16 @@ TEST_F(Speichern, TarifUndZaehler) {
     Ordner ordner;
     const Daten wieder = laden_aus(ordner, einstellungen_text(d));
     EXPECT_EQ(wieder._anbieter, " Stadtwerke\\Nord");
+}
+
+TEST_F(Speichern, MonatsaufteilungKommtZurueck) {
+    EXPECT_EQ(roh(gespeichert(d), "allgemein", "monatsaufteilung"), "tage");
+    Ordner ordner;
+    d._aufteilung = gas::Aufteilung::heizbedarf;
+    EXPECT_EQ(roh(gespeichert(d), "allgemein", "monatsaufteilung"), "heizbedarf");
+    EXPECT_EQ(laden_aus(ordner, einstellungen_text(d))._aufteilung, gas::Aufteilung::heizbedarf);
+    d._aufteilung = gas::Aufteilung::tage;
+    EXPECT_EQ(laden_aus(ordner, einstellungen_text(d))._aufteilung, gas::Aufteilung::tage);
 }
 
 TEST_F(Speichern, VerlaufMitUnlesbarenZeilen) {
@@ -146,8 +156,8 @@ void beispiel_rundreise(const char* sprache, const char* alt, const char* neu) {
     const std::string beispiel = fixture("beispiel.ini");
     const Daten d = laden_aus(ordner, beispiel);
     EXPECT_EQ(I18n::instance().code, sprache);
-    EXPECT_EQ(d._alt_stand, alt);
-    EXPECT_EQ(d._neu_stand, neu);
+    EXPECT_EQ(d._alt_stand.text, alt);
+    EXPECT_EQ(d._neu_stand.text, neu);
     std::string fehler;
     ASSERT_TRUE(speichern(d, fehler)) << fehler;
     EXPECT_EQ(rundreise::datei(d._pfad), beispiel);
