@@ -16,8 +16,11 @@ int main(int argc, char** argv) {
     QApplication::setDesktopFileName(QStringLiteral("example.quillmoor.Ventrolo"));
     QApplication::setWindowIcon(GasApp::symbol());
 
-    static GasApp controller;
-    QObject::connect(&app, &QApplication::aboutToQuit, &controller, [] { controller.beenden(); });
+    // Declared after the application object, so its windows go while the application still
+    // exists: a menu or window that was ever shown holds a native window that needs it.
+    GasApp controller;
+    QObject::connect(&app, &QApplication::aboutToQuit, &controller,
+                     [&controller] { controller.beenden(); });
     controller.starten(einstellungen_pfad(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME")),
                        str(QLocale::system().name()));
     controller.signaleEinrichten();

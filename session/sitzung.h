@@ -103,6 +103,9 @@ class Sitzung {
     // replaces the saved periods with its two dates, as Add does. Refused when none.
     Bericht importieren(const Einlesung& e, const Tarifwahl& t);
     Bericht spracheGewaehlt(const std::string& code);
+    // How the months window spreads a period over its months: saved, but a way of looking
+    // rather than an edit, so not undoable.
+    Bericht aufteilungGewaehlt(gas::Aufteilung aufteilung);
     Bericht waehrungGewaehlt(const std::string& code);
     Bericht appUndo();
     Bericht appRedo();

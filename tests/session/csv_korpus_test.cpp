@@ -17,7 +17,9 @@ namespace {
 TEST(CsvKorpus, JedeEingabeHaeltDieRegeln) {
     // The language the fuzz target pins.
     I18n::instance().set_language("de");
-    const std::filesystem::path fuzz = std::filesystem::path(TESTDATEN) / "../../../fuzz";
+    // This folder has no data folder of its own, so the path goes from its parent.
+    const std::filesystem::path fuzz =
+        std::filesystem::path(TESTDATEN).parent_path() / "../../fuzz";
     std::vector<std::filesystem::path> dateien;
     for (const char* ordner : {"csv_korpus", "csv_funde"}) {
         std::error_code ec;
