@@ -168,8 +168,11 @@ int bericht_malen(QPagedPaintDevice& geraet, const std::vector<Berichtsjahr>& ja
             y += m.zeile * 1.25;
         }
         if (s.diagramm && diagramm) {
+            p.setFont(m.fett);
+            p.drawText(QRectF(0, y, breite, m.textzeile), Qt::AlignLeft | Qt::AlignVCenter,
+                       q(I18n::instance().tr("monthly.title")));
             p.save();
-            diagramm(p, QRectF(0, y, breite, m.diagramm), jahr.jahr);
+            diagramm(p, QRectF(0, y + m.textzeile, breite, m.diagramm - m.textzeile), jahr.jahr);
             p.restore();
         }
         p.setFont(m.klein);

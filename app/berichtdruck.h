@@ -14,8 +14,8 @@ class QPagedPaintDevice;
 class QPainter;
 class QRectF;
 
-// Paints a year's monthly chart into the area. The report leaves room for it after the
-// totals when one is given, and has no chart section without.
+// Paints a year's monthly chart into the area. The report gives it a section below the
+// totals when one is given, and has none without.
 using Diagrammzeichner = std::function<void(QPainter&, const QRectF&, int jahr)>;
 
 // Paints the years onto the device's pages; returns the number of pages.

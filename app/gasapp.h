@@ -163,8 +163,6 @@ class GasApp : public QObject {
     // platform's file dialog; tests put their own here.
     std::function<QString(bool speichern, const QString& vorschlag, const QString& filter)>
         dateiFragen;
-    // Paints a year's monthly chart into the report; unset, the report has no chart.
-    Diagrammzeichner diagramm;
     QPointer<GasAusfuhrDialog> _ausfuhr;
     QPointer<GasEinfuhrDialog> _einfuhr;
     QString _ordner; // where the last file was chosen

@@ -1,22 +1,29 @@
 // Data in and out of the window: the CSV export of the saved periods, the import of readings
 // through its preview, and the year report printed or written as PDF.
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QImage>
+#include <QPainter>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 
+#include <memory>
 #include <string>
 
 #include "app/ausfuhrdialog.h"
 #include "app/einfuhrdialog.h"
 #include "app/fenster.h"
 #include "app/gasapp.h"
+#include "app/monatsdiagramm.h"
+#include "app/monatsfenster.h"
 #include "i18n/anzeige.h"
 #include "i18n/i18n.h"
 #include "session/ablesungen_csv.h"
 #include "session/jahresbericht.h"
+#include "session/monate.h"
 #include "session/verlauf_csv.h"
 #include "settings/datei.h"
 
@@ -67,6 +74,38 @@ void schreiben(GasApp& app, const QString& pfad, const std::string& inhalt) {
         app.status(I18n::instance().trf("status.exported", {str(QFileInfo(pfad).fileName())}));
     else
         app.status(I18n::instance().trf("status.export_failed", {fehler}));
+}
+
+// The months window's chart of a year's kWh against the year before, as the window draws it,
+// in the light colours of paper. A hidden window computes it from the document.
+Diagrammzeichner monatsdiagramm(const GasApp& app) {
+    auto fenster = std::make_shared<GasMonatsFenster>(
+        [&app] { return monats_perioden(app.daten()._verlauf); }, app.daten()._aufteilung);
+    fenster->aktualisieren();
+    fenster->_cbGroesse->setCurrentIndex(fenster->_cbGroesse->findData(GasMonatsFenster::kwh));
+    return [fenster](QPainter& p, const QRectF& feld, int jahr) {
+        const int nr = fenster->_cbJahr->findData(jahr);
+        if (nr < 0) return; // a year without values, or too few periods for a chart
+        fenster->_cbJahr->setCurrentIndex(nr);
+        // Drawn at the screen's measure and placed as a picture, so its fonts and lines keep
+        // their proportions on a printer's resolution.
+        const double mass = 96.0 / p.device()->logicalDpiX();
+        const QSizeF groesse = feld.size() * mass;
+        QImage bild((groesse * 3).toSize(), QImage::Format_ARGB32_Premultiplied);
+        bild.setDevicePixelRatio(3);
+        bild.fill(Qt::white);
+        // Paper has no pointer: the chart goes without the hint how to point at a month.
+        GasDiagrammDaten daten = fenster->_diagramm->daten();
+        daten.hinweis.clear();
+        GasMonatsDiagramm zeichner;
+        zeichner.setDaten(std::move(daten));
+        {
+            QPainter maler(&bild);
+            maler.setRenderHint(QPainter::Antialiasing);
+            zeichner.malen(maler, QRectF(QPointF(0, 0), groesse), QPalette(Qt::white));
+        }
+        p.drawImage(feld, bild);
+    };
 }
 
 } // namespace
@@ -131,8 +170,9 @@ void GasApp::berichtDrucken() {
     auto* vorschau = new QPrintPreviewDialog(drucker, _win);
     vorschau->setAttribute(Qt::WA_DeleteOnClose);
     connect(vorschau, &QObject::destroyed, [drucker] { delete drucker; });
-    connect(vorschau, &QPrintPreviewDialog::paintRequested, this,
-            [this](QPrinter* p) { bericht_malen(*p, jahresbericht(daten()), diagramm); });
+    connect(vorschau, &QPrintPreviewDialog::paintRequested, this, [this](QPrinter* p) {
+        bericht_malen(*p, jahresbericht(daten()), monatsdiagramm(*this));
+    });
     vorschau->open();
 }
 
@@ -144,7 +184,8 @@ void GasApp::pdfExportieren() {
     if (pfad.isEmpty()) return;
     _ordner = QFileInfo(pfad).absolutePath();
     std::string fehler;
-    if (bericht_pdf(str(pfad), jahresbericht(daten()), papier_der_gegend(), fehler, diagramm))
+    if (bericht_pdf(str(pfad), jahresbericht(daten()), papier_der_gegend(), fehler,
+                    monatsdiagramm(*this)))
         status(I18n::instance().trf("status.exported", {str(QFileInfo(pfad).fileName())}));
     else
         status(I18n::instance().trf("status.export_failed", {fehler}));

@@ -257,6 +257,14 @@ TEST(Jahresbericht, PdfOfTwoYearsReadsBackWithItsTextsOnA4AndLetter) {
     a.pdfExportieren();
     EXPECT_EQ(a._lStatus->text(), QStringLiteral("Exported: bericht.pdf"));
 
+    // The File menu's PDF has each year's monthly chart after its totals.
+    const auto mit_diagramm = ausgabe("pdftotext '" + pfad.toStdString() + "' -");
+    ASSERT_TRUE(mit_diagramm.has_value());
+    const std::size_t erstes = mit_diagramm->find("Consumption by month");
+    EXPECT_NE(erstes, std::string::npos) << *mit_diagramm;
+    EXPECT_NE(mit_diagramm->find("Consumption by month", erstes + 1), std::string::npos);
+    EXPECT_EQ(mit_diagramm->find("Point at a month"), std::string::npos);
+
     const std::vector<Berichtsjahr> jahre = jahresbericht(a.daten());
     ASSERT_EQ(jahre.size(), 2u);
     for (const auto& [papier, groesse] : {std::pair{QPageSize::A4, std::string("(A4)")},
