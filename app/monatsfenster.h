@@ -3,13 +3,16 @@
 #pragma once
 
 #include <QDialog>
+#include <QPointer>
 #include <QString>
 
 #include <functional>
 #include <vector>
 
 #include "core/monatsbilanz.h"
+#include "session/verlauf_csv.h"
 
+class GasAusfuhrDialog;
 class QComboBox;
 class QLabel;
 class QPushButton;
@@ -43,12 +46,18 @@ class GasMonatsFenster : public QDialog {
     // Writes the chart as PNG or, for a name ending in .svg, as SVG; the file is replaced
     // whole or not at all. The result is reported in the window's status line.
     bool exportieren(const QString& pfad);
+    // The table of the chosen year as CSV: the flavour is asked first, then the file through
+    // dateiFragen, as the main window's export does. The file is replaced whole or not at all.
+    void tabelleExportieren();
+    bool tabelleSchreiben(const QString& pfad, CsvArt art);
 
     // The views, for the controller's tests.
     QComboBox* _cbJahr = nullptr;
     QComboBox* _cbGroesse = nullptr;
     QComboBox* _cbAufteilung = nullptr;
     QPushButton* _bExport = nullptr;
+    QPushButton* _bCsv = nullptr;
+    QPointer<GasAusfuhrDialog> _ausfuhr;
     QLabel* _lSumme = nullptr;
     QLabel* _lVergleich = nullptr;
     QLabel* _lHinweis = nullptr;

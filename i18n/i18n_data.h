@@ -194,6 +194,7 @@ inline constexpr const char* KEYS[] = {
     "monthly.export.done",
     "monthly.export.failed",
     "monthly.export.title",
+    "monthly.export_csv",
     "monthly.filter.png",
     "monthly.filter.svg",
     "monthly.hint",

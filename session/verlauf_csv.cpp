@@ -97,3 +97,33 @@ std::string csv_dateiname(const Verlauf& verlauf, const std::string& endung) {
     if (letztes != erstes) name += "-" + std::to_string(letztes);
     return name + "." + endung;
 }
+
+std::string monate_csv(const gas::Monatsbilanz& bilanz, int jahr, CsvArt art) {
+    const char t = csv_trenner(art);
+    const char d = csv_dezimal(art);
+    const I18n& i18n = I18n::instance();
+    std::string aus = art == CsvArt::regional ? "\xEF\xBB\xBF" : "";
+    aus += csv::zeile({kopf("monthly.col.month"), kopf("monthly.col.days"), "m³", "kWh",
+                       kopf("monthly.col.energy"), kopf("monthly.col.base"),
+                       kopf("monthly.col.net"), kopf("monthly.col.vat"), kopf("monthly.col.gross"),
+                       kopf("monthly.col.per_day")},
+                      t);
+    const auto zeile = [&](const gas::Monatswerte* m, const std::string& name) {
+        std::vector<std::string> felder = {name, std::to_string(m != nullptr ? m->tage : 0)};
+        const bool da =
+            m != nullptr && (m->tage > 0 || m->wh != 0 || m->liter != 0 || m->brutto_ct() != 0);
+        if (da) {
+            for (const double wert : {m->m3(), m->kwh()}) felder.push_back(csv::zahl(wert, 3, d));
+            for (const double wert : {m->arbeit(), m->grund(), m->netto(), m->ust(), m->brutto()})
+                felder.push_back(csv::zahl_fest(wert, 2, d));
+            felder.push_back(m->tage > 0 ? csv::zahl_fest(m->pro_tag(), 2, d) : "");
+        } else {
+            felder.insert(felder.end(), 8, std::string());
+        }
+        aus += csv::zeile(felder, t);
+    };
+    for (int monat = 1; monat <= 12; ++monat)
+        zeile(bilanz.monat(jahr, monat), i18n.tr(("month." + std::to_string(monat)).c_str()));
+    zeile(bilanz.jahr(jahr), i18n.tr("monthly.row.total"));
+    return aus;
+}

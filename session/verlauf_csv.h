@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "core/monatsbilanz.h"
 #include "settings/daten.h"
 
 enum class CsvArt {
@@ -23,3 +24,8 @@ std::string verlauf_csv(const Verlauf& verlauf, CsvArt art);
 
 // The name suggested for the file: the years the periods end in, e.g. ventrolo-2022-2024.csv.
 std::string csv_dateiname(const Verlauf& verlauf, const std::string& endung = "csv");
+
+// The months window's table of one year as CSV in the same flavours: a header row in the
+// active language, the twelve months and the year's total; a month without values has its
+// days and nothing else.
+std::string monate_csv(const gas::Monatsbilanz& bilanz, int jahr, CsvArt art);

@@ -187,6 +187,7 @@ extern constexpr Text VALUES_bg[ANZAHL] = {
     {"monthly.export.done", "Диаграмата е запазена като %s"},
     {"monthly.export.failed", "Диаграмата не можа да бъде запазена като %s"},
     {"monthly.export.title", "Експорт на диаграмата"},
+    {"monthly.export_csv", "Експорт на таблицата като CSV…"},
     {"monthly.filter.png", "Изображение PNG (*.png)"},
     {"monthly.filter.svg", "Чертеж SVG (*.svg)"},
     {"monthly.hint", "Посочете месец или използвайте клавишите със стрелки, за да видите стойностите му."},

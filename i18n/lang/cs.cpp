@@ -187,6 +187,7 @@ extern constexpr Text VALUES_cs[ANZAHL] = {
     {"monthly.export.done", "Graf uložen jako %s"},
     {"monthly.export.failed", "Graf se nepodařilo uložit jako %s"},
     {"monthly.export.title", "Exportovat graf"},
+    {"monthly.export_csv", "Exportovat tabulku do CSV…"},
     {"monthly.filter.png", "Obrázek PNG (*.png)"},
     {"monthly.filter.svg", "Kresba SVG (*.svg)"},
     {"monthly.hint", "Ukažte na měsíc nebo použijte šipky a uvidíte jeho hodnoty."},

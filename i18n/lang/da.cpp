@@ -187,6 +187,7 @@ extern constexpr Text VALUES_da[ANZAHL] = {
     {"monthly.export.done", "Diagrammet er gemt som %s"},
     {"monthly.export.failed", "Diagrammet kunne ikke gemmes som %s"},
     {"monthly.export.title", "Eksportér diagram"},
+    {"monthly.export_csv", "Eksportér tabel som CSV…"},
     {"monthly.filter.png", "PNG-billede (*.png)"},
     {"monthly.filter.svg", "SVG-tegning (*.svg)"},
     {"monthly.hint", "Peg på en måned, eller brug piletasterne for at se dens værdier."},

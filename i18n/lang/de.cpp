@@ -187,6 +187,7 @@ extern constexpr Text VALUES_de[ANZAHL] = {
     {"monthly.export.done", "Diagramm gespeichert als %s"},
     {"monthly.export.failed", "Das Diagramm konnte nicht als %s gespeichert werden"},
     {"monthly.export.title", "Diagramm exportieren"},
+    {"monthly.export_csv", "Tabelle als CSV exportieren…"},
     {"monthly.filter.png", "PNG-Bild (*.png)"},
     {"monthly.filter.svg", "SVG-Grafik (*.svg)"},
     {"monthly.hint", "Zeigen Sie auf einen Monat oder nutzen Sie die Pfeiltasten, um seine Werte zu sehen."},

@@ -187,6 +187,7 @@ extern constexpr Text VALUES_el[ANZAHL] = {
     {"monthly.export.done", "Το διάγραμμα αποθηκεύτηκε ως %s"},
     {"monthly.export.failed", "Δεν ήταν δυνατή η αποθήκευση του διαγράμματος ως %s"},
     {"monthly.export.title", "Εξαγωγή διαγράμματος"},
+    {"monthly.export_csv", "Εξαγωγή πίνακα ως CSV…"},
     {"monthly.filter.png", "Εικόνα PNG (*.png)"},
     {"monthly.filter.svg", "Σχέδιο SVG (*.svg)"},
     {"monthly.hint", "Δείξτε έναν μήνα ή χρησιμοποιήστε τα βέλη για να δείτε τις τιμές του."},

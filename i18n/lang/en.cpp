@@ -187,6 +187,7 @@ extern constexpr Text VALUES_en[ANZAHL] = {
     {"monthly.export.done", "Chart saved as %s"},
     {"monthly.export.failed", "The chart could not be saved as %s"},
     {"monthly.export.title", "Export chart"},
+    {"monthly.export_csv", "Export table as CSV…"},
     {"monthly.filter.png", "PNG image (*.png)"},
     {"monthly.filter.svg", "SVG drawing (*.svg)"},
     {"monthly.hint", "Point at a month or use the arrow keys to see its values."},

@@ -187,6 +187,7 @@ extern constexpr Text VALUES_es[ANZAHL] = {
     {"monthly.export.done", "Gráfico guardado como %s"},
     {"monthly.export.failed", "No se pudo guardar el gráfico como %s"},
     {"monthly.export.title", "Exportar gráfico"},
+    {"monthly.export_csv", "Exportar tabla como CSV…"},
     {"monthly.filter.png", "Imagen PNG (*.png)"},
     {"monthly.filter.svg", "Dibujo SVG (*.svg)"},
     {"monthly.hint", "Señale un mes o use las teclas de flecha para ver sus valores."},

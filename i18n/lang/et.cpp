@@ -187,6 +187,7 @@ extern constexpr Text VALUES_et[ANZAHL] = {
     {"monthly.export.done", "Diagramm salvestati nimega %s"},
     {"monthly.export.failed", "Diagrammi ei õnnestunud salvestada nimega %s"},
     {"monthly.export.title", "Ekspordi diagramm"},
+    {"monthly.export_csv", "Ekspordi tabel CSV-na…"},
     {"monthly.filter.png", "PNG-pilt (*.png)"},
     {"monthly.filter.svg", "SVG-joonis (*.svg)"},
     {"monthly.hint", "Osuta kuule või kasuta nooleklahve, et näha selle väärtusi."},

@@ -187,6 +187,7 @@ extern constexpr Text VALUES_fi[ANZAHL] = {
     {"monthly.export.done", "Kaavio tallennettu nimellä %s"},
     {"monthly.export.failed", "Kaaviota ei voitu tallentaa nimellä %s"},
     {"monthly.export.title", "Vie kaavio"},
+    {"monthly.export_csv", "Vie taulukko CSV-muodossa…"},
     {"monthly.filter.png", "PNG-kuva (*.png)"},
     {"monthly.filter.svg", "SVG-piirros (*.svg)"},
     {"monthly.hint", "Osoita kuukautta tai käytä nuolinäppäimiä nähdäksesi sen arvot."},

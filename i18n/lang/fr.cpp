@@ -187,6 +187,7 @@ extern constexpr Text VALUES_fr[ANZAHL] = {
     {"monthly.export.done", "Diagramme enregistré sous %s"},
     {"monthly.export.failed", "Le diagramme n'a pas pu être enregistré sous %s"},
     {"monthly.export.title", "Exporter le diagramme"},
+    {"monthly.export_csv", "Exporter le tableau en CSV…"},
     {"monthly.filter.png", "Image PNG (*.png)"},
     {"monthly.filter.svg", "Dessin SVG (*.svg)"},
     {"monthly.hint", "Pointez un mois ou utilisez les touches fléchées pour voir ses valeurs."},

@@ -187,6 +187,7 @@ extern constexpr Text VALUES_ga[ANZAHL] = {
     {"monthly.export.done", "Sábháladh an chairt mar %s"},
     {"monthly.export.failed", "Níorbh fhéidir an chairt a shábháil mar %s"},
     {"monthly.export.title", "Easpórtáil an chairt"},
+    {"monthly.export_csv", "Easpórtáil an tábla mar CSV…"},
     {"monthly.filter.png", "Íomhá PNG (*.png)"},
     {"monthly.filter.svg", "Líníocht SVG (*.svg)"},
     {"monthly.hint", "Dírigh ar mhí nó úsáid na heochracha saighde chun a luachanna a fheiceáil."},

@@ -187,6 +187,7 @@ extern constexpr Text VALUES_hr[ANZAHL] = {
     {"monthly.export.done", "Grafikon spremljen kao %s"},
     {"monthly.export.failed", "Grafikon nije moguće spremiti kao %s"},
     {"monthly.export.title", "Izvezi grafikon"},
+    {"monthly.export_csv", "Izvezi tablicu kao CSV…"},
     {"monthly.filter.png", "PNG slika (*.png)"},
     {"monthly.filter.svg", "SVG crtež (*.svg)"},
     {"monthly.hint", "Pokažite na mjesec ili upotrijebite tipke sa strelicama da biste vidjeli njegove vrijednosti."},

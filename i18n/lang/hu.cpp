@@ -187,6 +187,7 @@ extern constexpr Text VALUES_hu[ANZAHL] = {
     {"monthly.export.done", "A diagram mentve: %s"},
     {"monthly.export.failed", "A diagramot nem sikerült menteni: %s"},
     {"monthly.export.title", "Diagram exportálása"},
+    {"monthly.export_csv", "Táblázat exportálása CSV-be…"},
     {"monthly.filter.png", "PNG-kép (*.png)"},
     {"monthly.filter.svg", "SVG-rajz (*.svg)"},
     {"monthly.hint", "Mutasson egy hónapra, vagy használja a nyílbillentyűket az értékeihez."},

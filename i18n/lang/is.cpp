@@ -187,6 +187,7 @@ extern constexpr Text VALUES_is[ANZAHL] = {
     {"monthly.export.done", "Grafið var vistað sem %s"},
     {"monthly.export.failed", "Ekki tókst að vista grafið sem %s"},
     {"monthly.export.title", "Flytja út graf"},
+    {"monthly.export_csv", "Flytja töflu út sem CSV…"},
     {"monthly.filter.png", "PNG-mynd (*.png)"},
     {"monthly.filter.svg", "SVG-teikning (*.svg)"},
     {"monthly.hint", "Bentu á mánuð eða notaðu örvalyklana til að sjá gildi hans."},

@@ -187,6 +187,7 @@ extern constexpr Text VALUES_it[ANZAHL] = {
     {"monthly.export.done", "Grafico salvato come %s"},
     {"monthly.export.failed", "Impossibile salvare il grafico come %s"},
     {"monthly.export.title", "Esporta grafico"},
+    {"monthly.export_csv", "Esporta tabella in CSV…"},
     {"monthly.filter.png", "Immagine PNG (*.png)"},
     {"monthly.filter.svg", "Disegno SVG (*.svg)"},
     {"monthly.hint", "Punta un mese o usa i tasti freccia per vederne i valori."},

@@ -187,6 +187,7 @@ extern constexpr Text VALUES_lb[ANZAHL] = {
     {"monthly.export.done", "Diagramm gespäichert als %s"},
     {"monthly.export.failed", "D'Diagramm konnt net als %s gespäichert ginn"},
     {"monthly.export.title", "Diagramm exportéieren"},
+    {"monthly.export_csv", "Tabell als CSV exportéieren…"},
     {"monthly.filter.png", "PNG-Bild (*.png)"},
     {"monthly.filter.svg", "SVG-Grafik (*.svg)"},
     {"monthly.hint", "Weist op e Mount oder benotzt d'Feiltasten, fir seng Wäerter ze gesinn."},

@@ -187,6 +187,7 @@ extern constexpr Text VALUES_lt[ANZAHL] = {
     {"monthly.export.done", "Diagrama išsaugota kaip %s"},
     {"monthly.export.failed", "Nepavyko išsaugoti diagramos kaip %s"},
     {"monthly.export.title", "Eksportuoti diagramą"},
+    {"monthly.export_csv", "Eksportuoti lentelę kaip CSV…"},
     {"monthly.filter.png", "PNG paveikslas (*.png)"},
     {"monthly.filter.svg", "SVG brėžinys (*.svg)"},
     {"monthly.hint", "Nurodykite mėnesį arba naudokite rodyklių klavišus, kad pamatytumėte jo reikšmes."},

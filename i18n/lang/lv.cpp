@@ -187,6 +187,7 @@ extern constexpr Text VALUES_lv[ANZAHL] = {
     {"monthly.export.done", "Diagramma saglabāta kā %s"},
     {"monthly.export.failed", "Diagrammu neizdevās saglabāt kā %s"},
     {"monthly.export.title", "Eksportēt diagrammu"},
+    {"monthly.export_csv", "Eksportēt tabulu kā CSV…"},
     {"monthly.filter.png", "PNG attēls (*.png)"},
     {"monthly.filter.svg", "SVG zīmējums (*.svg)"},
     {"monthly.hint", "Norādiet uz mēnesi vai izmantojiet bulttaustiņus, lai redzētu tā vērtības."},

@@ -187,6 +187,7 @@ extern constexpr Text VALUES_mt[ANZAHL] = {
     {"monthly.export.done", "Il-grafika ġiet maħżuna bħala %s"},
     {"monthly.export.failed", "Il-grafika ma setgħetx tinħażen bħala %s"},
     {"monthly.export.title", "Esporta l-grafika"},
+    {"monthly.export_csv", "Esporta t-tabella bħala CSV…"},
     {"monthly.filter.png", "Stampa PNG (*.png)"},
     {"monthly.filter.svg", "Tpinġija SVG (*.svg)"},
     {"monthly.hint", "Ipponta lejn xahar jew uża t-tasti tal-vleġeġ biex tara l-valuri tiegħu."},

@@ -187,6 +187,7 @@ extern constexpr Text VALUES_nb[ANZAHL] = {
     {"monthly.export.done", "Diagrammet er lagret som %s"},
     {"monthly.export.failed", "Diagrammet kunne ikke lagres som %s"},
     {"monthly.export.title", "Eksporter diagram"},
+    {"monthly.export_csv", "Eksporter tabellen som CSV…"},
     {"monthly.filter.png", "PNG-bilde (*.png)"},
     {"monthly.filter.svg", "SVG-tegning (*.svg)"},
     {"monthly.hint", "Pek på en måned eller bruk piltastene for å se verdiene."},

@@ -187,6 +187,7 @@ extern constexpr Text VALUES_nl[ANZAHL] = {
     {"monthly.export.done", "Diagram opgeslagen als %s"},
     {"monthly.export.failed", "Het diagram kon niet worden opgeslagen als %s"},
     {"monthly.export.title", "Diagram exporteren"},
+    {"monthly.export_csv", "Tabel als CSV exporteren…"},
     {"monthly.filter.png", "PNG-afbeelding (*.png)"},
     {"monthly.filter.svg", "SVG-tekening (*.svg)"},
     {"monthly.hint", "Wijs een maand aan of gebruik de pijltoetsen om de waarden te zien."},

@@ -187,6 +187,7 @@ extern constexpr Text VALUES_pl[ANZAHL] = {
     {"monthly.export.done", "Wykres zapisano jako %s"},
     {"monthly.export.failed", "Nie udało się zapisać wykresu jako %s"},
     {"monthly.export.title", "Eksportuj wykres"},
+    {"monthly.export_csv", "Eksportuj tabelę do CSV…"},
     {"monthly.filter.png", "Obraz PNG (*.png)"},
     {"monthly.filter.svg", "Rysunek SVG (*.svg)"},
     {"monthly.hint", "Wskaż miesiąc lub użyj klawiszy strzałek, aby zobaczyć jego wartości."},

@@ -187,6 +187,7 @@ extern constexpr Text VALUES_pt[ANZAHL] = {
     {"monthly.export.done", "Gráfico guardado como %s"},
     {"monthly.export.failed", "Não foi possível guardar o gráfico como %s"},
     {"monthly.export.title", "Exportar gráfico"},
+    {"monthly.export_csv", "Exportar tabela como CSV…"},
     {"monthly.filter.png", "Imagem PNG (*.png)"},
     {"monthly.filter.svg", "Desenho SVG (*.svg)"},
     {"monthly.hint", "Aponte para um mês ou use as teclas de seta para ver os seus valores."},

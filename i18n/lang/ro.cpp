@@ -187,6 +187,7 @@ extern constexpr Text VALUES_ro[ANZAHL] = {
     {"monthly.export.done", "Diagrama a fost salvată ca %s"},
     {"monthly.export.failed", "Diagrama nu a putut fi salvată ca %s"},
     {"monthly.export.title", "Exportă diagrama"},
+    {"monthly.export_csv", "Exportă tabelul ca CSV…"},
     {"monthly.filter.png", "Imagine PNG (*.png)"},
     {"monthly.filter.svg", "Desen SVG (*.svg)"},
     {"monthly.hint", "Indicați o lună sau folosiți tastele săgeți pentru a-i vedea valorile."},

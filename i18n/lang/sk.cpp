@@ -187,6 +187,7 @@ extern constexpr Text VALUES_sk[ANZAHL] = {
     {"monthly.export.done", "Graf uložený ako %s"},
     {"monthly.export.failed", "Graf sa nepodarilo uložiť ako %s"},
     {"monthly.export.title", "Exportovať graf"},
+    {"monthly.export_csv", "Exportovať tabuľku do CSV…"},
     {"monthly.filter.png", "Obrázok PNG (*.png)"},
     {"monthly.filter.svg", "Kresba SVG (*.svg)"},
     {"monthly.hint", "Ukážte na mesiac alebo použite šípky a uvidíte jeho hodnoty."},

@@ -187,6 +187,7 @@ extern constexpr Text VALUES_sl[ANZAHL] = {
     {"monthly.export.done", "Grafikon shranjen kot %s"},
     {"monthly.export.failed", "Grafikona ni bilo mogoče shraniti kot %s"},
     {"monthly.export.title", "Izvozi grafikon"},
+    {"monthly.export_csv", "Izvozi tabelo v CSV…"},
     {"monthly.filter.png", "Slika PNG (*.png)"},
     {"monthly.filter.svg", "Risba SVG (*.svg)"},
     {"monthly.hint", "Pokažite na mesec ali uporabite puščične tipke, da vidite njegove vrednosti."},

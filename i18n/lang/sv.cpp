@@ -187,6 +187,7 @@ extern constexpr Text VALUES_sv[ANZAHL] = {
     {"monthly.export.done", "Diagrammet sparades som %s"},
     {"monthly.export.failed", "Diagrammet kunde inte sparas som %s"},
     {"monthly.export.title", "Exportera diagram"},
+    {"monthly.export_csv", "Exportera tabellen som CSV…"},
     {"monthly.filter.png", "PNG-bild (*.png)"},
     {"monthly.filter.svg", "SVG-teckning (*.svg)"},
     {"monthly.hint", "Peka på en månad eller använd piltangenterna för att se dess värden."},

@@ -25,6 +25,7 @@
 #include "app/ausfuhrdialog.h"
 #include "app/berichtdruck.h"
 #include "app/einfuhrdialog.h"
+#include "app/monatsfenster.h"
 #include "fenster_hilfen.h"
 #include "session/jahresbericht.h"
 #include "warten.h"
@@ -242,6 +243,57 @@ TEST(ExportMenue, FileMenuExportsBothFlavours) {
         }
         EXPECT_NE(text.find("\"Nordgas, \"\"Öko\"\" AG\""), std::string::npos);
         EXPECT_EQ(a._lStatus->text(), QStringLiteral("Exportiert: aus.csv"));
+    }
+}
+
+// The months window's table leaves the same way: flavour first, then the file.
+TEST(MonateCsv, TheMonthsTableExportsInBothFlavours) {
+    TestFenster f(
+        "de", "EUR",
+        "[verlauf]\nanzahl=1\n"
+        "z0=2024-01-15;2024-03-10;1500;2050;5500;568.08;676.02;10;120;19;10;1;365;0;1;0;0\n");
+    GasApp& a = f.app;
+    f.neu_starten([](Daten& d) {
+        Eintrag e = d._verlauf[0];
+        e.von = tag(2023, 11, 1);
+        e.bis = tag(2024, 1, 15);
+        e.stand_von = 1000;
+        e.stand_bis = 1500;
+        d._verlauf = Verlauf({d._verlauf[0], e});
+    });
+    a.monateOeffnen();
+    ASSERT_TRUE(a._monate);
+    GasMonatsFenster& w = *a._monate;
+    const QString pfad = f.ordner.filePath(QStringLiteral("monate.csv"));
+    w.dateiFragen = [&](const QString& vorschlag) {
+        EXPECT_TRUE(vorschlag.endsWith(QStringLiteral("ventrolo-monate-2024.csv")));
+        return pfad;
+    };
+    const I18n& t = I18n::instance();
+    for (const bool schlicht : {false, true}) {
+        w._bCsv->click();
+        WARTE_BIS(w._ausfuhr != nullptr && w._ausfuhr->isVisible());
+        if (schlicht) w._ausfuhr->_rbSchlicht->setChecked(true);
+        w._ausfuhr->accept();
+        WARTE_BIS(w._ausfuhr == nullptr);
+        const std::string text = lesen(pfad);
+        const char trenner = schlicht ? ',' : ';';
+        EXPECT_EQ(text.rfind(std::string(schlicht ? "" : "\xEF\xBB\xBF") +
+                                 t.tr("monthly.col.month") + trenner + t.tr("monthly.col.days"),
+                             0),
+                  0u)
+            << text.substr(0, 60);
+        // Thirteen rows below the header: the months and the year's total.
+        EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 14);
+        EXPECT_NE(text.find(std::string("\r\n") + t.tr("month.1") + trenner + "31" + trenner),
+                  std::string::npos);
+        EXPECT_NE(
+            text.find(std::string("\r\n") + t.tr("month.4") + trenner + "0" + trenner + trenner),
+            std::string::npos); // April has no values
+        EXPECT_NE(text.find(std::string("\r\n") + t.tr("monthly.row.total") + trenner),
+                  std::string::npos);
+        EXPECT_NE(text.find(schlicht ? "." : ","), std::string::npos);
+        EXPECT_EQ(w._lMeldung->text(), QStringLiteral("Exportiert: ") + pfad);
     }
 }
 
