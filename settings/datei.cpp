@@ -186,7 +186,8 @@ int temp_fuellen(Fd& fd, const struct stat* alt, const std::string& inhalt) {
 
 std::string einstellungen_pfad(const char* xdg_config_home, const char* home) {
     std::string basis;
-    if (xdg_config_home != nullptr && *xdg_config_home != '\0') {
+    // Only an absolute path counts: the base directory rules have a relative one ignored.
+    if (xdg_config_home != nullptr && *xdg_config_home == '/') {
         basis = xdg_config_home;
     } else {
         if (home != nullptr && *home != '\0') {

@@ -3,9 +3,9 @@
 
 #include <string>
 
-// $XDG_CONFIG_HOME/Ventrolo/einstellungen.ini, with ~/.config when the variable is unset or
-// empty. Both inputs are handed in so tests need not touch the environment; a null or
-// empty home falls back to the user database.
+// $XDG_CONFIG_HOME/Ventrolo/einstellungen.ini, with ~/.config when the variable is unset,
+// empty or not an absolute path. Both inputs are handed in so tests need not touch the environment;
+// a null or empty home falls back to the user database.
 std::string einstellungen_pfad(const char* xdg_config_home, const char* home);
 
 // Replaces the file at pfad with inhalt so that the disk always holds the old or the new

@@ -57,7 +57,12 @@ INSTANTIATE_TEST_SUITE_P(
         PfadFall{"XdgFehlt", nullptr, "/home/u", "/home/u/.config/Ventrolo/einstellungen.ini"},
         PfadFall{"HomeMitSchraegstrichAmEnde", nullptr, "/home/u/",
                  "/home/u/.config/Ventrolo/einstellungen.ini"},
-        PfadFall{"XdgGehtVorHome", "/a", "/b", "/a/Ventrolo/einstellungen.ini"}),
+        PfadFall{"XdgGehtVorHome", "/a", "/b", "/a/Ventrolo/einstellungen.ini"},
+        // The base directory rules say a relative value is invalid and to be ignored;
+        // taken from the working folder, the history would seem to vanish elsewhere.
+        PfadFall{"XdgRelativ", "cfg", "/home/u", "/home/u/.config/Ventrolo/einstellungen.ini"},
+        PfadFall{"XdgMitPunkt", "./cfg", "/home/u", "/home/u/.config/Ventrolo/einstellungen.ini"},
+        PfadFall{"XdgMitTilde", "~/cfg", "/home/u", "/home/u/.config/Ventrolo/einstellungen.ini"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(EinstellungsdateiPfadOhneHome, NimmtDieBenutzerdatenbank) {
