@@ -1,6 +1,7 @@
 // Loading the settings file: every key with its fallback, damaged files set aside.
 #include "settings/laden.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -13,6 +14,7 @@
 #include "i18n/anzeige.h"
 #include "i18n/i18n.h"
 #include "settings/datei.h"
+#include "settings/grenzen.h"
 #include "settings/ini.h"
 #include "settings/werte.h"
 #include "settings/zeile.h"
@@ -58,11 +60,14 @@ void beiseitelegen(Daten& d, const LadeUmgebung& u) {
     d._meldung_start = I18n::instance().trf("status.file_broken", {ziel});
 }
 
-// A stored reading becomes display text in the active regional format.
+// A stored reading becomes display text in the active regional format: the file's digits
+// with the regional decimal sign, so the regional reader takes it back as the same number.
 std::string stand_text(const std::string& text) {
     double x = 0;
-    if (lesezahl(text, x) && x >= 0 && x <= 99999999) return zahl_kurz(x);
-    return text;
+    if (!lesezahl(text, x) || x < kStand.min || x > kStand.max) return text;
+    std::string s = zahl_ini(x);
+    std::replace(s.begin(), s.end(), '.', fmt().dezimal);
+    return s;
 }
 
 int datum_wert(const Ini& ini, const char* schluessel) {
@@ -72,21 +77,23 @@ int datum_wert(const Ini& ini, const char* schluessel) {
 
 void tarif_lesen(const Ini& ini, Daten& d) {
     gas::Tarif& t = d._tarif;
-    t.arbeitspreis_ct = zahl_wert(ini, "tarif", "arbeitspreis_ct", t.arbeitspreis_ct, {0, 1000});
-    t.grundpreis_jahr = zahl_wert(ini, "tarif", "grundpreis_jahr", t.grundpreis_jahr, {0, 100000});
-    t.ust_prozent = zahl_wert(ini, "tarif", "ust_prozent", t.ust_prozent, {0, 100});
-    t.brennwert = zahl_wert(ini, "tarif", "brennwert", t.brennwert, {0.001, 100});
-    t.zustandszahl = zahl_wert(ini, "tarif", "zustandszahl", t.zustandszahl, {0.001, 10});
-    t.tage_jahr = static_cast<int>(zahl_wert(ini, "tarif", "tage_jahr", t.tage_jahr, {1, 366}));
     t.preise_brutto = schalter_wert(ini, "tarif", "preise_brutto", false);
     t.kwh_runden = schalter_wert(ini, "tarif", "kwh_runden", t.kwh_runden);
     t.grundpreis_monat = schalter_wert(ini, "tarif", "grundpreis_monat", false);
-    d._abschlag = zahl_wert(ini, "tarif", "abschlag", 0, {0, 100000});
+    t.arbeitspreis_ct =
+        zahl_wert(ini, "tarif", "arbeitspreis_ct", t.arbeitspreis_ct, kArbeitspreisCt);
+    t.grundpreis_jahr = zahl_wert(ini, "tarif", "grundpreis_jahr", t.grundpreis_jahr,
+                                  grundpreis_bereich(t.grundpreis_monat));
+    t.ust_prozent = zahl_wert(ini, "tarif", "ust_prozent", t.ust_prozent, kUstProzent);
+    t.brennwert = zahl_wert(ini, "tarif", "brennwert", t.brennwert, kBrennwert);
+    t.zustandszahl = zahl_wert(ini, "tarif", "zustandszahl", t.zustandszahl, kZustandszahl);
+    t.tage_jahr = static_cast<int>(zahl_wert(ini, "tarif", "tage_jahr", t.tage_jahr, kTageJahr));
+    d._abschlag = zahl_wert(ini, "tarif", "abschlag", 0, kAbschlag);
 }
 
 void verlauf_lesen(const Ini& ini, Daten& d) {
     int n = ganzzahl_wert(ini, "verlauf", "anzahl", 0);
-    if (n > 5000) n = 5000;
+    if (n > static_cast<int>(kMaxPerioden)) n = static_cast<int>(kMaxPerioden);
     if (n < 1) return;
     Verlauf::Liste& liste = d._verlauf.aendern();
     liste.reserve(liste.size() + static_cast<std::size_t>(n));
@@ -192,8 +199,9 @@ void laden(Daten& d, const LadeUmgebung& u) {
     if (ini.abschnitte().count("zaehler") != 0) {
         d._alt_tag = datum_wert(ini, "letzter_datum");
         d._neu_tag = datum_wert(ini, "aktueller_datum");
-        d._alt_stand = stand_text(text_wert(ini, "zaehler", "letzter_stand", 16));
-        d._neu_stand = stand_text(text_wert(ini, "zaehler", "aktueller_stand", 16));
+        // As long as any number text: every reading the window takes is stored in fewer.
+        d._alt_stand = stand_text(text_wert(ini, "zaehler", "letzter_stand", kZahlBytes));
+        d._neu_stand = stand_text(text_wert(ini, "zaehler", "aktueller_stand", kZahlBytes));
         // A date without a reading is stale: the next reading is taken today.
         if (d._neu_stand.empty()) d._neu_tag = u.heute();
     }

@@ -169,7 +169,7 @@ bool kurze_dezimalzahl(std::string_view t, double& wert) {
 } // namespace
 
 bool lesezahl(std::string_view text, double& wert) {
-    if (text.empty() || text.size() > 40) return false;
+    if (text.empty() || text.size() > static_cast<std::size_t>(kZahlBytes)) return false;
     if (kurze_dezimalzahl(text, wert)) return true;
     const char* const ende = text.data() + text.size();
     // Both round correctly, so where from_chars takes the whole text strtod gives the same
@@ -193,7 +193,7 @@ bool lesezahl(std::string_view text, double& wert) {
 double zahl_wert(const Ini& ini, const char* abschnitt, const char* schluessel, double fallback,
                  Bereich bereich) {
     double x = 0;
-    if (!lesezahl(text_wert(ini, abschnitt, schluessel, 40), x)) return fallback;
+    if (!lesezahl(text_wert(ini, abschnitt, schluessel, kZahlBytes), x)) return fallback;
     if (x < bereich.min || x > bereich.max) return fallback;
     return x;
 }
@@ -216,54 +216,14 @@ int ganzzahl_wert(const Ini& ini, const char* abschnitt, const char* schluessel,
 }
 
 std::string zahl_ini(double x) {
-    char puffer[64];
-    // Most stored numbers have at most four decimals. When x·10^k rounds to an integer m below
-    // 1e10, x lies within a few units of 1e-16 of m/10^k, a point of the ten-digit grid, so
-    // %.10g prints exactly m/10^k (in fixed form, as 1e-4 <= |x| < 1e10).
     if (x == 0) return std::signbit(x) ? "-0" : "0";
-    constexpr double kPotenz[] = {1, 10, 100, 1000, 10000};
-    for (int k = 0; k < 5; ++k) {
-        const double m = std::fabs(x * kPotenz[k]);
-        if (!(m < 1e10)) break;
-        const auto ganz = static_cast<long long>(m);
-        if (static_cast<double>(ganz) != m) continue;
-        // Digits right-aligned in puffer (at least k + 1, so 0.5 keeps its 0), the point k places
-        // from the right, trailing zeros of the decimals dropped.
-        char* ende = puffer + sizeof puffer;
-        char* p = ende;
-        long long rest = ganz;
-        for (int stelle = 0; stelle <= k || rest != 0; ++stelle) {
-            if (stelle == k && k > 0) *--p = '.';
-            *--p = static_cast<char>('0' + rest % 10);
-            rest /= 10;
-        }
-        if (x < 0) *--p = '-';
-        if (k > 0) {
-            while (ende[-1] == '0') --ende;
-            if (ende[-1] == '.') --ende;
-        }
-        return std::string(p, ende);
-    }
-    // The shortest text that reads back as x has the digits of %.10g when it has at most ten
-    // and x is normal (its rounding error then lies far below the tenth digit); it is then
-    // the %.10g text itself when it also chose the same layout (fixed for 1e-4 <= |x| < 1e10,
-    // with an exponent of at least two digits otherwise).
-    if (std::isnormal(x)) {
-        const auto r = std::to_chars(puffer, puffer + sizeof puffer, x);
-        const std::string_view s(puffer, static_cast<std::size_t>(r.ptr - puffer));
-        const std::size_t e = s.find('e');
-        int ziffern = 0;
-        bool fuehrend = true;
-        for (const char c : s.substr(0, e)) {
-            if (c < '0' || c > '9') continue;
-            if (c != '0') fuehrend = false;
-            if (!fuehrend) ++ziffern;
-        }
-        const double betrag = std::fabs(x);
-        const bool fest = betrag >= 1e-4 && betrag < 1e10;
-        if (ziffern <= 10 && fest == (e == std::string_view::npos)) return std::string(s);
-    }
-    // to_chars with a precision is defined as printf with that precision in the C locale.
-    const auto r = std::to_chars(puffer, puffer + sizeof puffer, x, std::chars_format::general, 10);
+    // The shortest digits that read back as exactly x, in fixed notation: the regional reader
+    // of the readings takes no exponent. Only where that would pass the 40 bytes a file number
+    // may have (below about 1e-23, or beyond 1e40) the exponent form is taken, which strtod
+    // reads back just as exactly.
+    char puffer[400]; // DBL_MAX has 309 integer digits
+    auto r = std::to_chars(puffer, puffer + sizeof puffer, x, std::chars_format::fixed);
+    if (r.ec == std::errc() && r.ptr - puffer <= kZahlBytes) return std::string(puffer, r.ptr);
+    r = std::to_chars(puffer, puffer + sizeof puffer, x, std::chars_format::scientific);
     return std::string(puffer, r.ptr);
 }
