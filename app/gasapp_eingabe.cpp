@@ -10,6 +10,7 @@
 #include "app/markierung.h"
 #include "i18n/anzeige.h"
 #include "i18n/i18n.h"
+#include "settings/grenzen.h"
 
 namespace {
 
@@ -83,8 +84,8 @@ void GasApp::textGeaendert(QLineEdit* feld) {
     if (feld == _eAbschlag) {
         const std::string text = str(feld->text());
         double v = 0;
-        const bool gueltig = nur_leerraum(text) ||
-                             (zahl_lesen(text, v) && std::isfinite(v) && v >= 0 && v <= 100000);
+        const bool gueltig = nur_leerraum(text) || (zahl_lesen(text, v) && std::isfinite(v) &&
+                                                    v >= kAbschlag.min && v <= kAbschlag.max);
         fehler_markieren(feld, !gueltig);
         if (!gueltig) return;
         _abschlag = nur_leerraum(text) || v == 0 ? 0 : v;

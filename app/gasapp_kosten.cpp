@@ -14,6 +14,7 @@
 #include "core/waehrung.h"
 #include "i18n/anzeige.h"
 #include "i18n/i18n.h"
+#include "settings/grenzen.h"
 
 namespace {
 
@@ -22,7 +23,7 @@ const char* const kStrich = "—";
 // A reading is a finite number from 0 to 99 999 999; minus zero counts as zero.
 bool stand_lesen(const std::string& text, double& wert) {
     double v = 0;
-    if (!zahl_lesen(text, v) || !std::isfinite(v) || v < 0 || v > 99999999) return false;
+    if (!zahl_lesen(text, v) || !std::isfinite(v) || v < kStand.min || v > kStand.max) return false;
     wert = v == 0 ? 0 : v;
     return true;
 }

@@ -2,7 +2,6 @@
 #include <QTimer>
 
 #include "app/gasapp.h"
-#include "i18n/i18n.h"
 #include "settings/speichern.h"
 
 void GasApp::speichernBald() {
@@ -17,6 +16,8 @@ void GasApp::speichernBald() {
 
 void GasApp::speichernJetzt() {
     ++_gespeichert;
-    std::string fehler;
-    if (!speichern(*this, fehler)) status(I18n::instance().trf("status.save_failed", {fehler}));
+    // A failure, a held-back save, a version kept beside the file, or "saved again" after
+    // one of those; an ordinary save leaves the status line alone.
+    const Speicherbericht bericht = speichern(*this);
+    if (!bericht.meldung.empty()) status(bericht.meldung);
 }

@@ -14,6 +14,7 @@
 #include "core/waehrung.h"
 #include "i18n/anzeige.h"
 #include "i18n/i18n.h"
+#include "settings/grenzen.h"
 
 namespace {
 
@@ -70,20 +71,21 @@ QWidget* GasApp::tarifKarte() {
     _eAnbieter = eingabe(_anbieter, 14, false, t.tr("f.provider.ph"));
     _eTarif = eingabe(_tarifname, 14, false, t.tr("f.tariff.ph"));
 
-    // A currency without a minor unit shows the unit rate in main units per kWh.
+    // The ranges are loading's own, so whatever a field takes reads back. A currency without a
+    // minor unit shows the unit rate in main units per kWh.
     const double ap_faktor = *w.untereinheit == '\0' ? 100 : 1;
     std::vector<QWidget*> zeilen[3];
-    zahlfeldIn(zeilen[0], t.tr("f.energy_price"), &_tarif.arbeitspreis_ct, nullptr, {0, 1000},
+    zahlfeldIn(zeilen[0], t.tr("f.energy_price"), &_tarif.arbeitspreis_ct, nullptr, kArbeitspreisCt,
                gas::preis_stellen(w), ap_einheit(_tarif), &_lApEinheit, ap_faktor);
-    zahlfeldIn(zeilen[0], t.tr("f.base_price"), &_tarif.grundpreis_jahr, nullptr, {0, 100000}, 2,
+    zahlfeldIn(zeilen[0], t.tr("f.base_price"), &_tarif.grundpreis_jahr, nullptr, kGrundpreis, 2,
                gp_einheit(_tarif), &_lGpEinheit, 1);
-    zahlfeldIn(zeilen[1], t.tr("f.calorific"), &_tarif.brennwert, nullptr, {0.001, 100}, 3,
-               "kWh/m³", nullptr, 1);
-    zahlfeldIn(zeilen[1], t.tr("f.zfactor"), &_tarif.zustandszahl, nullptr, {0.001, 10}, 4, "",
+    zahlfeldIn(zeilen[1], t.tr("f.calorific"), &_tarif.brennwert, nullptr, kBrennwert, 3, "kWh/m³",
                nullptr, 1);
-    zahlfeldIn(zeilen[2], t.tr("f.vat"), &_tarif.ust_prozent, nullptr, {0, 100}, 1, "%", nullptr,
+    zahlfeldIn(zeilen[1], t.tr("f.zfactor"), &_tarif.zustandszahl, nullptr, kZustandszahl, 4, "",
+               nullptr, 1);
+    zahlfeldIn(zeilen[2], t.tr("f.vat"), &_tarif.ust_prozent, nullptr, kUstProzent, 1, "%", nullptr,
                1);
-    zahlfeldIn(zeilen[2], t.tr("f.base_days"), nullptr, &_tarif.tage_jahr, {1, 366}, 0,
+    zahlfeldIn(zeilen[2], t.tr("f.base_days"), nullptr, &_tarif.tage_jahr, kTageJahr, 0,
                t.tr("f.base_days.unit"), nullptr, 1);
     for (const Feld& f : _felder)
         if (f.ziel == &_tarif.brennwert || f.ziel == &_tarif.zustandszahl)

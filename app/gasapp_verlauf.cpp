@@ -21,6 +21,7 @@
 #include "core/waehrung.h"
 #include "i18n/anzeige.h"
 #include "i18n/i18n.h"
+#include "settings/grenzen.h"
 
 namespace {
 
@@ -355,6 +356,15 @@ void GasApp::summeAktualisieren() {
 void GasApp::hinzufuegen() {
     if (!_rechnung_gueltig) return;
     const Eintrag e = _rechnung;
+    const bool vorhanden = std::any_of(_verlauf.begin(), _verlauf.end(), [&e](const Eintrag& alt) {
+        return alt.von == e.von && alt.bis == e.bis;
+    });
+    // Loading reads no more lines than this; a period beyond would be lost at the next start.
+    if (!vorhanden && verlauf_voll(*this)) {
+        const auto n = static_cast<long>(kMaxPerioden);
+        status(I18n::instance().trp("status.history_full", n, {zahl(static_cast<double>(n), 0)}));
+        return;
+    }
     bool ersetzt = false;
     auto& liste = _verlauf.aendern();
     // Every entry with the same two dates is this period; all of them take the new values.

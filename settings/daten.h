@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/tarif.h"
+#include "settings/dateistand.h"
 
 // A closed numeric range, used by loading and by the input fields.
 struct Bereich {
@@ -111,4 +112,6 @@ struct Daten {
     std::string _meldung_start;
     Punkt _oben_links;
     bool _geo_da = false;
+    // Not the user's data: the file on disk as loading and the saves found it.
+    Dateistand _datei;
 };

@@ -2,12 +2,7 @@
 #include "settings/laden.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <cstdio>
 #include <cstdlib>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include "core/kalender.h"
 #include "core/waehrung.h"
@@ -16,49 +11,11 @@
 #include "settings/datei.h"
 #include "settings/grenzen.h"
 #include "settings/ini.h"
+#include "settings/speichern.h"
 #include "settings/werte.h"
 #include "settings/zeile.h"
 
 namespace {
-
-enum class Datei { fehlt, kaputt, gelesen };
-
-Datei datei_lesen(const std::string& pfad, std::string& inhalt) {
-    // Non-blocking, so that a FIFO in the file's place cannot stop the launch.
-    const int fd = ::open(pfad.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) return errno == ENOENT ? Datei::fehlt : Datei::kaputt;
-    Datei ergebnis = Datei::gelesen;
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ergebnis = Datei::kaputt;
-    } else {
-        if (st.st_size > 0) inhalt.reserve(static_cast<std::size_t>(st.st_size));
-        char puffer[65536];
-        while (true) {
-            const ssize_t n = ::read(fd, puffer, sizeof puffer);
-            if (n > 0) {
-                inhalt.append(puffer, static_cast<std::size_t>(n));
-            } else if (n == 0) {
-                break;
-            } else if (errno != EINTR) {
-                // Using the part read so far would let the next save drop the rest.
-                ergebnis = Datei::kaputt;
-                break;
-            }
-        }
-    }
-    ::close(fd);
-    return ergebnis;
-}
-
-void beiseitelegen(Daten& d, const LadeUmgebung& u) {
-    const std::tm jetzt = u.jetzt();
-    char stempel[32];
-    if (std::strftime(stempel, sizeof stempel, "%Y%m%d-%H%M%S", &jetzt) == 0) return;
-    const std::string ziel = d._pfad + ".kaputt-" + stempel;
-    if (std::rename(d._pfad.c_str(), ziel.c_str()) != 0) return;
-    d._meldung_start = I18n::instance().trf("status.file_broken", {ziel});
-}
 
 // A stored reading becomes display text in the active regional format: the file's digits
 // with the regional decimal sign, so the regional reader takes it back as the same number.
@@ -135,6 +92,11 @@ std::tm ortszeit_jetzt() {
     return t;
 }
 
+std::string zeitstempel(const std::tm& zeit) {
+    char text[32];
+    return std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &zeit) != 0 ? text : "";
+}
+
 int heute_jetzt() {
     const std::tm t = ortszeit_jetzt();
     return gas::tag_aus(t.tm_year + 1900, t.tm_mon + 1, t.tm_mday);
@@ -172,15 +134,29 @@ void laden(Daten& d, const LadeUmgebung& u) {
 
     std::string inhalt;
     Ini ini;
-    const Datei datei = datei_lesen(d._pfad, inhalt);
-    const bool kaputt =
-        datei == Datei::kaputt || (datei == Datei::gelesen && !ini_lesen(inhalt, ini));
-    if (datei == Datei::fehlt || kaputt) {
+    Dateikennung kennung;
+    int fehlernummer = 0;
+    const Lesen gelesen = datei_lesen(d._pfad, inhalt, kennung, fehlernummer);
+    const bool lesbar = gelesen == Lesen::gelesen && ini_lesen(inhalt, ini);
+    if (!lesbar) {
         i18n.set_language(d._sprache);
         d._tarifname = i18n.tr("default.tariff_name");
-        if (kaputt) beiseitelegen(d, u);
+        if (gelesen == Lesen::fehlt) {
+            if (verweis_ohne_ziel(d._pfad, d._datei.verweisziel)) {
+                d._datei.sperre = Sperre::verweis;
+                d._meldung_start = sperre_meldung(d._datei);
+                protokoll("Einstellungen: Verweisziel fehlt: " + d._datei.verweisziel +
+                          "; Speichern zurückgehalten");
+            }
+        } else {
+            const std::string sicherung =
+                beiseitelegen(d, u.jetzt(), gelesen == Lesen::fehler ? fehlernummer : 0);
+            d._meldung_start = !sicherung.empty() ? i18n.trf("status.file_broken", {sicherung})
+                                                  : sperre_meldung(d._datei);
+        }
         return;
     }
+    d._datei.bekannt = kennung;
 
     d._sprache = text_wert(ini, "allgemein", "sprache", 10);
     if (d._sprache.empty()) d._sprache = "auto";

@@ -1,4 +1,6 @@
 // Loading the settings file: fallbacks per key, damaged files set aside, history recovery.
+#include <cerrno>
+#include <cstring>
 #include <functional>
 #include <string>
 
@@ -103,12 +105,18 @@ TEST_F(Laden, AlteSicherungGleichenNamensWirdErsetzt) {
     EXPECT_EQ(rundreise::datei(sicherung()), "kaputt\n");
 }
 
-TEST_F(Laden, MisslingtDasBeiseitelegenBleibtDieDateiOhneMeldung) {
+TEST_F(Laden, MisslingtDasBeiseitelegenWirdDasSpeichernZurueckgehalten) {
     // A non-empty folder of the backup's name makes the rename fail.
     ASSERT_EQ(::mkdir(sicherung().c_str(), 0700), 0);
     ASSERT_TRUE(rundreise::schreiben(sicherung() + "/x", ""));
+    ::testing::internal::CaptureStderr();
     const Daten d = laden_aus(ordner, "kaputt\n");
-    EXPECT_EQ(d._meldung_start, "");
+    const std::string protokoll = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(d._meldung_start, "The settings file is damaged and could not be set aside (" +
+                                    std::string(std::strerror(EISDIR)) +
+                                    "). Saving is held back so that it is not overwritten.");
+    EXPECT_NE(protokoll.find("Speichern zurückgehalten"), std::string::npos) << protokoll;
+    EXPECT_EQ(d._datei.sperre, Sperre::kaputt);
     EXPECT_EQ(rundreise::datei(pfad()), "kaputt\n");
     EXPECT_EQ(d._tarif, kPresetTarif);
     EXPECT_EQ(d._tarifname, "Standard supply");
