@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <string_view>
@@ -307,7 +308,8 @@ Lesen datei_lesen(const std::string& pfad, std::string& inhalt, Dateikennung& ke
     Fd fd(::open(pfad.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
     if (fd.get() < 0) {
         fehlernummer = errno;
-        return errno == ENOENT ? Lesen::fehlt : Lesen::fehler;
+        // A plain file where a folder should be means there is no settings file either.
+        return errno == ENOENT || errno == ENOTDIR ? Lesen::fehlt : Lesen::fehler;
     }
     struct stat st {};
     if (::fstat(fd.get(), &st) != 0) {
@@ -345,7 +347,12 @@ Dateikennung kennung_jetzt(const std::string& pfad) {
 std::string verweisziel(const std::string& pfad) {
     std::string ziel;
     int nummer = 0;
-    return ziel_aufloesen(pfad, ziel, nummer) ? ziel : pfad;
+    if (!ziel_aufloesen(pfad, ziel, nummer)) return pfad;
+    // The folder without links and "..", so messages name the place where the file really is.
+    char echt[PATH_MAX];
+    if (::realpath(ordner_von(ziel).c_str(), echt) == nullptr) return ziel;
+    const std::string ordner = echt;
+    return (ordner == "/" ? ordner : ordner + "/") + name_von(ziel);
 }
 
 bool verweis_ohne_ziel(const std::string& pfad, std::string& ziel) {

@@ -182,7 +182,7 @@ std::string freier_name(const std::string& pfad) {
 
 } // namespace
 
-Speicherbericht speichern(Daten& d) {
+Speicherbericht speichern(Daten& d, const std::tm& jetzt) {
     Dateistand& s = d._datei;
     const I18n& i18n = I18n::instance();
     std::string behalten; // the path a version was kept under at this save
@@ -190,7 +190,7 @@ Speicherbericht speichern(Daten& d) {
 
     if (s.sperre == Sperre::unlesbar || s.sperre == Sperre::kaputt) {
         // Tried again at every save: the user may have made the folder writable meanwhile.
-        const int fehler = wegstellen(d._pfad, ortszeit_jetzt(), behalten);
+        const int fehler = wegstellen(d._pfad, jetzt, behalten);
         if (fehler != 0 && fehler != ENOENT) {
             if (s.sperre == Sperre::kaputt) s.grund = fehlertext(fehler);
             return zurueckgehalten(d);
@@ -214,9 +214,9 @@ Speicherbericht speichern(Daten& d) {
     if (s.sperre == Sperre::verweis) s.sperre = Sperre::keine;
 
     const std::string echt = verweisziel(d._pfad);
-    if (const Dateikennung jetzt = kennung_jetzt(echt);
-        jetzt.da && !jetzt.gleich_auf_platte(s.bekannt) && fremde_fassung(echt, s.bekannt)) {
-        const std::string name = freier_name(echt + ".extern-" + zeitstempel(ortszeit_jetzt()));
+    if (const Dateikennung platte = kennung_jetzt(echt);
+        platte.da && !platte.gleich_auf_platte(s.bekannt) && fremde_fassung(echt, s.bekannt)) {
+        const std::string name = freier_name(echt + ".extern-" + zeitstempel(jetzt));
         std::string fehler;
         if (!kopie_behalten(echt, name, fehler)) return fehlgeschlagen(d, fehler);
         behalten = name;

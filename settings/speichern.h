@@ -5,6 +5,7 @@
 #include <string>
 
 #include "settings/daten.h"
+#include "settings/laden.h"
 
 // The stored form of a meter reading as typed: "%.10g" when it reads as a regional number,
 // else the text itself.
@@ -23,8 +24,9 @@ struct Speicherbericht {
 // Replaces the file at d._pfad, unless that could lose data: a file that was not read stays
 // until it has been set aside, a link without target gets nothing, and a version someone else
 // wrote since the last read or write is kept beside it first. Failures and held-back saves
-// leave the old file and write a line to the log. Updates d._datei.
-Speicherbericht speichern(Daten& d);
+// leave the old file and write a line to the log. Updates d._datei. jetzt stamps the names of
+// kept versions.
+Speicherbericht speichern(Daten& d, const std::tm& jetzt = ortszeit_jetzt());
 
 // Moves the file that could not be read (lesefehler, or 0 when it is damaged) to its name with
 // ".kaputt-" and the time stamp, beside the file a link points to, so the link stays. On
