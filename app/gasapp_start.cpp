@@ -63,9 +63,6 @@ GasApp::~GasApp() {
 }
 
 void GasApp::starten(const std::string& pfad, const std::string& plattform_locale) {
-    // With standard error closed (ventrolo 2>&1 | true) the first log line would end the
-    // program; ignored, the write just fails and the line is dropped.
-    std::signal(SIGPIPE, SIG_IGN);
     _pfad = pfad;
     _plattform_locale = plattform_locale;
     startwerte_setzen(); // also sets _laedt until the 0.8-second step

@@ -38,6 +38,9 @@ struct Dateistand {
     std::string grund;
     // Where the link without target points (verweis).
     std::string verweisziel;
+    // The file behind a link that this program set aside itself: that the link points to
+    // nothing then is no place missing, and a save writes the file anew.
+    std::string beiseite_von;
     // The last save failed or was held back, so the next good one is reported.
     bool fehlgeschlagen = false;
 };

@@ -113,8 +113,9 @@ namespace {
 
 // Moves the file pfad names (a link's target, so the link stays) to its name with ".kaputt-"
 // and the time stamp. Returns 0 and the new path, or the error number.
-int wegstellen(const std::string& pfad, const std::tm& zeit, std::string& sicherung) {
-    const std::string echt = verweisziel(pfad);
+int wegstellen(const std::string& pfad, const std::tm& zeit, std::string& sicherung,
+               std::string& echt) {
+    echt = verweisziel(pfad);
     const std::string stempel = zeitstempel(zeit);
     if (stempel.empty()) return EINVAL;
     const std::string name = echt + ".kaputt-" + stempel;
@@ -126,10 +127,11 @@ int wegstellen(const std::string& pfad, const std::tm& zeit, std::string& sicher
 } // namespace
 
 std::string beiseitelegen(Daten& d, const std::tm& zeit, int lesefehler) {
-    std::string sicherung;
-    const int fehler = wegstellen(d._pfad, zeit, sicherung);
+    std::string sicherung, echt;
+    const int fehler = wegstellen(d._pfad, zeit, sicherung, echt);
     if (fehler == 0) {
         d._datei = Dateistand();
+        d._datei.beiseite_von = echt;
         return sicherung;
     }
     Dateistand& s = d._datei;
@@ -190,7 +192,8 @@ Speicherbericht speichern(Daten& d, const std::tm& jetzt) {
 
     if (s.sperre == Sperre::unlesbar || s.sperre == Sperre::kaputt) {
         // Tried again at every save: the user may have made the folder writable meanwhile.
-        const int fehler = wegstellen(d._pfad, jetzt, behalten);
+        std::string echt;
+        const int fehler = wegstellen(d._pfad, jetzt, behalten, echt);
         if (fehler != 0 && fehler != ENOENT) {
             if (s.sperre == Sperre::kaputt) s.grund = fehlertext(fehler);
             return zurueckgehalten(d);
@@ -198,6 +201,7 @@ Speicherbericht speichern(Daten& d, const std::tm& jetzt) {
         // Set aside, or gone meanwhile: nothing is left that a save could replace.
         s = Dateistand();
         s.fehlgeschlagen = true;
+        s.beiseite_von = echt;
         if (fehler == 0) {
             behalten_text = "status.saved_kept";
             protokoll("Einstellungen beiseitegelegt als " + behalten);
@@ -206,7 +210,8 @@ Speicherbericht speichern(Daten& d, const std::tm& jetzt) {
 
     // Checked at every save: a synced folder may come and go while the program runs.
     std::string ziel;
-    if (verweis_ohne_ziel(d._pfad, ziel)) {
+    if (verweis_ohne_ziel(d._pfad, ziel) &&
+        (s.beiseite_von.empty() || verweisziel(d._pfad) != s.beiseite_von)) {
         s.sperre = Sperre::verweis;
         s.verweisziel = ziel;
         return zurueckgehalten(d);
@@ -229,6 +234,7 @@ Speicherbericht speichern(Daten& d, const std::tm& jetzt) {
     if (!datei_ersetzen(d._pfad, einstellungen_text(d), fehler, &neu))
         return fehlgeschlagen(d, fehler);
     s.bekannt = neu;
+    s.beiseite_von.clear();
     Speicherbericht b{true, {}};
     if (behalten_text != nullptr) {
         b.meldung = i18n.trf(behalten_text, {behalten});

@@ -77,6 +77,28 @@ TEST(Start, SaveRequestsInABurstGiveOneWriteAndQuittingWritesOnce) {
     EXPECT_EQ(a._gespeichert, vorher + 2) << "every way out saves exactly once";
 }
 
+// A stale "Saving failed" would tell the user the data is lost when it is safe again.
+TEST(Start, ASaveAfterAFailureSaysThatSavingWorksAgain) {
+    TestFenster f;
+    GasApp& a = f.app;
+    const std::string vorher = a._pfad;
+    // A file where the folder should be makes the save fail, root's too.
+    const QString weg = f.ordner.filePath(QStringLiteral("weg"));
+    std::ofstream(weg.toStdString()) << "im Weg";
+    a._pfad = weg.toStdString() + "/einstellungen.ini";
+    a.speichernJetzt();
+    EXPECT_TRUE(a._lStatus->text().startsWith(QStringLiteral("Saving failed: ")))
+        << a._lStatus->text().toStdString();
+    QFile::remove(weg);
+    a.speichernJetzt();
+    EXPECT_EQ(a._lStatus->text(), QStringLiteral("Saved again: your changes are safe."));
+    a.status("Saved: 01/01/2024 – 01/02/2024");
+    a.speichernJetzt();
+    EXPECT_EQ(a._lStatus->text(), QStringLiteral("Saved: 01/01/2024 – 01/02/2024"))
+        << "an ordinary save leaves the status line alone";
+    a._pfad = vorher;
+}
+
 TEST(Start, ARememberedPositionIsUsedOnlyWhileItLiesOnAScreen) {
     TestFenster f;
     GasApp& a = f.app;
@@ -145,6 +167,10 @@ TEST(Start, SigtermEndsTheProgramNormallyAndSaves) {
 }
 TEST(Start, SigintEndsTheProgramNormallyAndSaves) {
     mit_signal_beenden(SIGINT);
+}
+// The terminal that started the program was closed.
+TEST(Start, SighupEndsTheProgramNormallyAndSaves) {
+    mit_signal_beenden(SIGHUP);
 }
 #endif
 

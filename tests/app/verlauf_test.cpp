@@ -16,6 +16,7 @@
 #include "app/ansicht.h"
 #include "app/verlauf_ansichten.h"
 #include "fenster_hilfen.h"
+#include "settings/laden.h"
 #include "warten.h"
 
 namespace {
@@ -517,6 +518,51 @@ TEST(Perioden, AnAddOverwritesEveryEntryWithItsDatesAndSortsTheRest) {
     EXPECT_EQ(a._verlauf[3].von, tag(2023, 12, 1));
     EXPECT_EQ(a._ausgewaehlt, -1);
     EXPECT_FALSE(a._bEntfernen->isEnabled());
+}
+
+// Loading reads at most 5000 history lines: a 5001st period would be dropped at the next start.
+TEST(Perioden, AFullHistoryRefusesAnotherPeriodButStillUpdates) {
+    TestFenster f;
+    GasApp& a = f.app;
+    const int erster = tag(2000, 1, 1);
+    std::vector<Eintrag> liste;
+    for (int i = 0; i < 5000; ++i) liste.push_back(periode(erster + 2 * i, erster + 2 * i + 1));
+    verlauf_setzen(a, liste);
+
+    periode_tippen(f, tag(2024, 1, 1), tag(2024, 2, 1), "1000", "1100");
+    const std::size_t schritte = a._undo.size();
+    const int gespeichert = a._gespeichert;
+    klick(a._bHinzu);
+    EXPECT_EQ(a._verlauf.size(), 5000u);
+    EXPECT_EQ(
+        a._lStatus->text(),
+        QStringLiteral("At most 5,000\u00a0periods can be saved. Remove one to add another."));
+    EXPECT_EQ(a._undo.size(), schritte) << "a refused add is no step";
+
+    // A period already there is updated, not added.
+    periode_tippen(f, erster, erster + 1, "1000", "1200");
+    klick(a._bHinzu);
+    EXPECT_EQ(a._verlauf.size(), 5000u);
+    EXPECT_EQ(a._lStatus->text().left(15), QStringLiteral("Period updated:"));
+
+    // Kept unreadable lines count too: they are written back as history lines.
+    auto& gekuerzt = a._verlauf.aendern();
+    gekuerzt.pop_back();
+    a._verlauf_roh.push_back(Rohzeile{"kaputt", "", "", false, false});
+    periode_tippen(f, tag(2024, 3, 1), tag(2024, 4, 1), "1000", "1100");
+    klick(a._bHinzu);
+    EXPECT_EQ(a._verlauf.size(), 4999u);
+    EXPECT_TRUE(a._lStatus->text().startsWith(QStringLiteral("At most 5,000")));
+
+    // What the window holds is what the next start reads.
+    a.speichernJetzt();
+    EXPECT_GT(a._gespeichert, gespeichert);
+    Daten wieder;
+    startwerte(wieder);
+    wieder._pfad = f.pfad();
+    laden(wieder);
+    EXPECT_EQ(wieder._verlauf.size(), 4999u);
+    EXPECT_EQ(wieder._verlauf_roh.size(), 1u);
 }
 
 TEST(Perioden, RemovingAsksFirstAndEscapeKeepsTheEntry) {
