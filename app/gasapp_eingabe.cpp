@@ -11,19 +11,12 @@
 #include "i18n/anzeige.h"
 #include "i18n/i18n.h"
 #include "settings/grenzen.h"
+#include "settings/werte.h"
 
 namespace {
 
 double ziffer_breite(const QFont& schrift) {
     return QFontMetricsF(schrift).horizontalAdvance(QLatin1Char('0'));
-}
-
-// The longest prefix of whole characters that fits in the byte limit.
-std::string utf8_kuerzen(const std::string& text, std::size_t grenze) {
-    if (text.size() <= grenze) return text;
-    std::size_t ende = grenze;
-    while (ende > 0 && (static_cast<unsigned char>(text[ende]) & 0xC0) == 0x80) --ende;
-    return text.substr(0, ende);
 }
 
 bool nur_leerraum(const std::string& text) {
@@ -66,16 +59,17 @@ void GasApp::zahlfeldIn(std::vector<QWidget*>& zeile, const std::string& name, d
 
 void GasApp::textGeaendert(QLineEdit* feld) {
     if (feld == _eAltStand || feld == _eNeuStand) {
-        _alt_stand = str(_eAltStand->text());
-        _neu_stand = str(_eNeuStand->text());
+        // A pasted tab or line break would be dropped by the next load: the model drops it now.
+        _alt_stand = ohne_steuerzeichen(str(_eAltStand->text()));
+        _neu_stand = ohne_steuerzeichen(str(_eNeuStand->text()));
         aktualisieren();
         geaendert(feld == _eAltStand ? "stand.alt" : "stand.neu", true);
         speichernBald();
         return;
     }
     if (feld == _eAnbieter || feld == _eTarif) {
-        _anbieter = utf8_kuerzen(str(_eAnbieter->text()), 120);
-        _tarifname = utf8_kuerzen(str(_eTarif->text()), 120);
+        _anbieter = name_aus_eingabe(str(_eAnbieter->text()));
+        _tarifname = name_aus_eingabe(str(_eTarif->text()));
         aktualisieren();
         geaendert("namen", true);
         speichernBald();

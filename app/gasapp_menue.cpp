@@ -13,6 +13,7 @@
 #include "core/waehrung.h"
 #include "i18n/anzeige.h"
 #include "i18n/i18n.h"
+#include "settings/speichern.h"
 
 namespace {
 
@@ -216,8 +217,9 @@ void GasApp::spracheGewaehlt(const std::string& code) {
     const bool neu_gelesen = zahl_lesen(_neu_stand, neu);
     _sprache = code;
     I18n::instance().set_language(code);
-    if (alt_gelesen) _alt_stand = zahl_kurz(alt);
-    if (neu_gelesen) _neu_stand = zahl_kurz(neu);
+    // With every digit: ten would change a reading with more, and 0.00001 would become 1e-05.
+    if (alt_gelesen) _alt_stand = stand_text(alt);
+    if (neu_gelesen) _neu_stand = stand_text(neu);
     neue_basis(); // the rewritten readings are no edit, and the switch is not undoable
     inhaltBauen();
     status("");

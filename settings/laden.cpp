@@ -1,7 +1,6 @@
 // Loading the settings file: every key with its fallback, damaged files set aside.
 #include "settings/laden.h"
 
-#include <algorithm>
 #include <cstdlib>
 
 #include "core/kalender.h"
@@ -17,14 +16,11 @@
 
 namespace {
 
-// A stored reading becomes display text in the active regional format: the file's digits
-// with the regional decimal sign, so the regional reader takes it back as the same number.
-std::string stand_text(const std::string& text) {
+// A stored reading becomes display text in the active regional format.
+std::string stand_anzeige(const std::string& text) {
     double x = 0;
     if (!lesezahl(text, x) || x < kStand.min || x > kStand.max) return text;
-    std::string s = zahl_ini(x);
-    std::replace(s.begin(), s.end(), '.', fmt().dezimal);
-    return s;
+    return stand_text(x);
 }
 
 int datum_wert(const Ini& ini, const char* schluessel) {
@@ -176,8 +172,8 @@ void laden(Daten& d, const LadeUmgebung& u) {
         d._alt_tag = datum_wert(ini, "letzter_datum");
         d._neu_tag = datum_wert(ini, "aktueller_datum");
         // As long as any number text: every reading the window takes is stored in fewer.
-        d._alt_stand = stand_text(text_wert(ini, "zaehler", "letzter_stand", kZahlBytes));
-        d._neu_stand = stand_text(text_wert(ini, "zaehler", "aktueller_stand", kZahlBytes));
+        d._alt_stand = stand_anzeige(text_wert(ini, "zaehler", "letzter_stand", kZahlBytes));
+        d._neu_stand = stand_anzeige(text_wert(ini, "zaehler", "aktueller_stand", kZahlBytes));
         // A date without a reading is stale: the next reading is taken today.
         if (d._neu_stand.empty()) d._neu_tag = u.heute();
     }

@@ -1,6 +1,7 @@
 // Building the settings file from the model and replacing the file on disk.
 #include "settings/speichern.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cmath>
@@ -42,6 +43,12 @@ int koordinate(double x) {
 std::string stand_ini(const std::string& text) {
     double x = 0;
     return zahl_lesen(text, x) ? zahl_ini(x) : text;
+}
+
+std::string stand_text(double x) {
+    std::string s = zahl_ini(x);
+    std::replace(s.begin(), s.end(), '.', fmt().dezimal);
+    return s;
 }
 
 std::string einstellungen_text(const Daten& d) {

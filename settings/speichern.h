@@ -11,6 +11,10 @@
 // else the text itself.
 std::string stand_ini(const std::string& text);
 
+// A reading's display text in the active regional format: every digit the file holds, the
+// regional decimal sign, no grouping, no exponent; the regional reader takes back exactly x.
+std::string stand_text(double x);
+
 // The complete file text for d and the current currency g_waehrung.
 std::string einstellungen_text(const Daten& d);
 

@@ -119,10 +119,7 @@ std::string text_aus_roh(const std::string* roh, int limit) {
     std::size_t einheiten = 0;
     if (!utf8_gueltig(text, einheiten)) return {};
     if (einheiten > grenze) text = kuerzen(text, limit);
-    std::erase_if(text, [](char c) {
-        const auto b = static_cast<unsigned char>(c);
-        return b < 0x20 || b == 0x7F;
-    });
+    text = ohne_steuerzeichen(std::move(text));
     // A removed control byte can join what it separated (regional indicators pair up anew), so
     // the next load would cut again and the text would change with every save. Cutting until
     // nothing changes gives at once the text that stays.
@@ -132,6 +129,23 @@ std::string text_aus_roh(const std::string* roh, int limit) {
         text = std::move(kuerzer);
     }
     return text;
+}
+
+std::string ohne_steuerzeichen(std::string text) {
+    std::erase_if(text, [](char c) {
+        const auto b = static_cast<unsigned char>(c);
+        return b < 0x20 || b == 0x7F;
+    });
+    return text;
+}
+
+std::string name_aus_eingabe(const std::string& text) {
+    constexpr std::size_t kGrenze = 120; // bytes; never more UTF-16 code units than that
+    std::string name = ohne_steuerzeichen(text);
+    if (name.size() <= kGrenze) return name;
+    std::size_t ende = kGrenze;
+    while (ende > 0 && (static_cast<unsigned char>(name[ende]) & 0xC0) == 0x80) --ende;
+    return name.substr(0, ende);
 }
 
 namespace {

@@ -14,6 +14,13 @@ std::string text_wert(const Ini& ini, const char* abschnitt, const char* schlues
 // The same for a raw value already looked up (null: missing).
 std::string text_aus_roh(const std::string* roh, int limit);
 
+// Without the bytes below 0x20 and 0x7F, which loading drops from every text.
+std::string ohne_steuerzeichen(std::string text);
+
+// A supplier or tariff name as the window keeps it: what loading would drop is dropped, then
+// cut to the longest prefix of whole characters within 120 bytes, which loading never cuts.
+std::string name_aus_eingabe(const std::string& text);
+
 // A number of the range, or the fallback.
 double zahl_wert(const Ini& ini, const char* abschnitt, const char* schluessel, double fallback,
                  Bereich bereich);
