@@ -231,11 +231,38 @@ int ganzzahl_wert(const Ini& ini, const char* abschnitt, const char* schluessel,
 
 std::string zahl_ini(double x) {
     if (x == 0) return std::signbit(x) ? "-0" : "0";
+    char puffer[400]; // DBL_MAX has 309 integer digits
+    // Most stored numbers have at most four decimals. When m = x·10^k is a whole number below
+    // 1e10 and m / 10^k (one correctly rounded division, as reading does) gives x again, the
+    // digits of m are x's text: below 1e10 a unit in the last place is under 2e-6, so no other
+    // text with at most four decimals reads back as x, and none with fewer characters does.
+    constexpr double kPotenz[] = {1, 10, 100, 1000, 10000};
+    for (int k = 0; k < 5; ++k) {
+        const double m = std::fabs(x * kPotenz[k]);
+        if (!(m < 1e10)) break;
+        const auto ganz = static_cast<long long>(m);
+        if (static_cast<double>(ganz) != m || m / kPotenz[k] != std::fabs(x)) continue;
+        // Digits right-aligned in puffer (at least k + 1, so 0.5 keeps its 0), the point k places
+        // from the right, trailing zeros of the decimals dropped.
+        char* ende = puffer + sizeof puffer;
+        char* p = ende;
+        long long rest = ganz;
+        for (int stelle = 0; stelle <= k || rest != 0; ++stelle) {
+            if (stelle == k && k > 0) *--p = '.';
+            *--p = static_cast<char>('0' + rest % 10);
+            rest /= 10;
+        }
+        if (x < 0) *--p = '-';
+        if (k > 0) {
+            while (ende[-1] == '0') --ende;
+            if (ende[-1] == '.') --ende;
+        }
+        return std::string(p, ende);
+    }
     // The shortest digits that read back as exactly x, in fixed notation: the regional reader
     // of the readings takes no exponent. Only where that would pass the 40 bytes a file number
     // may have (below about 1e-23, or beyond 1e40) the exponent form is taken, which strtod
     // reads back just as exactly.
-    char puffer[400]; // DBL_MAX has 309 integer digits
     auto r = std::to_chars(puffer, puffer + sizeof puffer, x, std::chars_format::fixed);
     if (r.ec == std::errc() && r.ptr - puffer <= kZahlBytes) return std::string(puffer, r.ptr);
     r = std::to_chars(puffer, puffer + sizeof puffer, x, std::chars_format::scientific);

@@ -1,4 +1,5 @@
 // Typed values of the settings document: text limits, numbers, switches, integers.
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -261,6 +262,12 @@ TEST(ZahlIni, LiestSichGenauZurueckOhneExponent) {
         // Bit for bit, so also the sign of zero.
         ASSERT_EQ(std::memcmp(&gelesen, &x, sizeof x), 0);
         ASSERT_EQ(strtod_c_wert(t), x);
+        // The shortest fixed text the standard library gives, where it fits.
+        char kurz[400];
+        const auto r = std::to_chars(kurz, kurz + sizeof kurz, x, std::chars_format::fixed);
+        if (r.ptr - kurz <= 40) {
+            ASSERT_EQ(t, std::string(kurz, r.ptr));
+        }
         const double betrag = std::fabs(x);
         // Never more digits than a double needs; from 1e17 on the integer digits of the fixed
         // form are as short as any that reads back.
