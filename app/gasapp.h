@@ -1,16 +1,19 @@
-// The application controller: owns the model, the window and every card built in it.
+// The application controller: the window and every card built in it, showing the session's
+// document and sending the user's actions to it as commands.
 #pragma once
 
 #include <QObject>
 #include <QPointer>
 #include <QString>
 
+#include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
-#include "app/modell.h"
 #include "app/utf8.h"
+#include "session/sitzung.h"
 
 class QAction;
 class QButtonGroup;
@@ -33,18 +36,13 @@ class GasDatumFeld;
 class GasFenster;
 class GasZeile;
 
-// One registered numeric field of the tariff card: where a valid value goes, its range,
-// the decimals shown and the factor between typed and stored value.
+// One registered numeric field of the tariff card and the tariff value it edits.
 struct Feld {
     QLineEdit* feld = nullptr;
-    double* ziel = nullptr;
-    int* zielInt = nullptr;
-    Bereich bereich;
-    int stellen = 0;
-    double faktor = 1;
+    TarifFeld art = TarifFeld::arbeitspreis;
 };
 
-class GasApp : public QObject, public Modell {
+class GasApp : public QObject {
     Q_OBJECT
 
   public:
@@ -57,8 +55,16 @@ class GasApp : public QObject, public Modell {
     // Every way out ends here: remember the position, cancel a pending save, save once.
     void beenden();
     void signaleEinrichten();
-    // Days since 1970 of the local date now; tests may replace it.
+    // Days since 1970 of the local date now; tests may replace it before starten.
     std::function<int()> heute;
+
+    // The document the window shows; every change goes through the session's commands.
+    const Sitzung& sitzung() const { return _sitzung; }
+    const Daten& daten() const { return _sitzung.daten(); }
+    // Refreshes what a command changed, schedules the save it asks for, shows its status.
+    void zeigen(const Bericht& b);
+    // Runs one command on the session and shows what it changed.
+    void befehl(const std::function<Bericht(Sitzung&)>& tun) { zeigen(tun(_sitzung)); }
 
     // --- Saving schedule (gasapp_speichern.cpp) ---
     void speichernBald();
@@ -75,13 +81,13 @@ class GasApp : public QObject, public Modell {
 
     // --- Input fields and validation (gasapp_eingabe.cpp) ---
     QLineEdit* eingabe(const std::string& text, int breite, bool rechts, const char* platzhalter);
-    void zahlfeldIn(std::vector<QWidget*>& zeile, const std::string& name, double* ziel,
-                    int* zielInt, Bereich bereich, int stellen, const std::string& einheit,
-                    QLabel** einheitLabel, double faktor);
+    void zahlfeldIn(std::vector<QWidget*>& zeile, const std::string& name, TarifFeld art,
+                    const std::string& einheit, QLabel** einheitLabel);
     void textGeaendert(QLineEdit* feld);
 
     // --- Meter card and carry-over (gasapp_zaehler.cpp) ---
     QWidget* zaehler();
+    void zaehlerZeigen(); // the dates and readings as the document holds them
     void weiter();
 
     // --- Recalculation and costs card (gasapp_kosten.cpp) ---
@@ -95,7 +101,7 @@ class GasApp : public QObject, public Modell {
     void einheitenSetzen();
 
     // --- Date entry and calendar (gasapp_kalender.cpp) ---
-    void kalenderOeffnen(GasDatumFeld* feld, int* ziel);
+    void kalenderOeffnen(GasDatumFeld* feld, Seite seite);
     void kalenderSchliessen();
     void datumGeklickt(int tag);
     void datumHeute();
@@ -116,7 +122,6 @@ class GasApp : public QObject, public Modell {
     // --- Menus, undo and redo, switching (gasapp_menue.cpp) ---
     void menueBauen();
     void menueZustand(); // enables Undo and Redo as the stacks allow
-    void geaendert(const std::string& quelle, bool zusammenfassen);
     void appUndo();
     void appRedo();
     void spracheGewaehlt(const std::string& code);
@@ -172,7 +177,7 @@ class GasApp : public QObject, public Modell {
     // Calendar popup.
     QPointer<QWidget> _pop;
     QPointer<QCalendarWidget> _picker;
-    int* _datumZiel = nullptr;
+    std::optional<Seite> _datumZiel;
     QPointer<GasDatumFeld> _datumFeld;
     int _pickerMonat = 0;
 
@@ -186,12 +191,23 @@ class GasApp : public QObject, public Modell {
     QPointer<QScrollArea> _svVerlauf;
     QPointer<QWidget> _listeVerlauf;
 
+    // What the saved-periods list shows: the year of the total (0 all years, -1 not chosen
+    // yet), which years are open, the selected row's index into the history (-1 none).
+    int _summe_jahr = -1;
+    std::map<int, bool> _jahr_offen;
+    int _ausgewaehlt = -1;
+
     // Menus.
     QAction* _aUndo = nullptr;
     QAction* _aRedo = nullptr;
     QObject* _tastenfilter = nullptr; // sends Undo and Redo typed in a field to the model
 
-    // Lifecycle.
+    // Lifecycle. _baut: the content is being built, so the fields' signals are no edits;
+    // _laedt: from the launch until 0.8 s after it and during a build, no save is scheduled
+    // and window moves are not remembered.
+    Sitzung _sitzung;
+    bool _baut = false;
+    bool _laedt = false;
     QTimer* _speichern = nullptr;
     int _gespeichert = 0; // writes so far, successful or not
     bool _beendet = false;
@@ -199,9 +215,6 @@ class GasApp : public QObject, public Modell {
     std::unique_ptr<QSocketNotifier> _signale;
 };
 
-// The long period text: both dates, an en dash and the day count.
-std::string zeitraum_text(int von, int bis);
-// The short period text: both dates joined by an en dash.
-std::string zeitraum_kurz(int von, int bis);
-// The standing charge's unit text for a tariff: per month or per year, net or gross (gasapp_tarif.cpp).
+// The standing charge's unit text for a tariff: per month or per year, net or gross
+// (gasapp_tarif.cpp).
 std::string gp_einheit(const gas::Tarif& tarif);

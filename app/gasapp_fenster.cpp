@@ -70,8 +70,8 @@ void GasApp::inhaltBauen() {
 
 void GasApp::fensterPlatzieren() {
     const QSize groesse = _win->frameGeometry().size();
-    if (_geo_da && positionen_moeglich()) {
-        const double x0 = _oben_links.x, y0 = _oben_links.y;
+    if (daten()._geo_da && positionen_moeglich()) {
+        const double x0 = daten()._oben_links.x, y0 = daten()._oben_links.y;
         for (const QScreen* schirm : QGuiApplication::screens()) {
             const QRect v = schirm->availableGeometry();
             // At least 100 points around the left edge on the screen; the top edge at most
@@ -93,8 +93,7 @@ void GasApp::fensterPlatzieren() {
 void GasApp::geometrieMerken() {
     if (_win == nullptr || !positionen_moeglich()) return;
     const QPoint p = _win->frameGeometry().topLeft();
-    _oben_links = {static_cast<double>(p.x()), static_cast<double>(p.y())};
-    _geo_da = true;
+    _sitzung.position_merken({static_cast<double>(p.x()), static_cast<double>(p.y())});
 }
 
 void GasApp::windowDidMove() {

@@ -104,13 +104,17 @@ QPoint platz_neben(const QWidget* feld, QSize groesse) {
     return {x, y};
 }
 
+int tag_von(const Daten& d, Seite seite) {
+    return seite == Seite::alt ? d._alt_tag : d._neu_tag;
+}
+
 } // namespace
 
-void GasApp::kalenderOeffnen(GasDatumFeld* feld, int* ziel) {
+void GasApp::kalenderOeffnen(GasDatumFeld* feld, Seite seite) {
     kalenderSchliessen(); // its close report clears the previous target
-    _datumZiel = ziel;
+    _datumZiel = seite;
     _datumFeld = feld;
-    int d = *ziel;
+    int d = tag_von(daten(), seite);
     if (d == 0) d = heute();
     d = std::clamp(d, gas::kErsterTag, gas::kLetzterTag); // the calendar cannot show more
     _pickerMonat = monat_von(d);
@@ -181,28 +185,26 @@ void GasApp::datumGeklickt(int tag) {
         _pickerMonat = monat;
         return;
     }
-    if (_datumZiel != nullptr && tag != *_datumZiel) datumSetzen(tag);
+    if (_datumZiel && tag != tag_von(daten(), *_datumZiel)) datumSetzen(tag);
     kalenderSchliessen();
 }
 
 void GasApp::datumHeute() {
     const int t = heute();
-    if (_datumZiel != nullptr && t != *_datumZiel) datumSetzen(t);
+    if (_datumZiel && t != tag_von(daten(), *_datumZiel)) datumSetzen(t);
     kalenderSchliessen();
 }
 
 void GasApp::datumSetzen(int tag) {
-    if (_datumZiel == nullptr) return;
-    *_datumZiel = tag;
+    if (!_datumZiel) return;
+    zeigen(_sitzung.datumSetzen(*_datumZiel, tag));
+    // The field shows the day picked, even day 0, which the document holds as no date.
     if (_datumFeld) _datumFeld->setText(q(datum(tag)));
-    aktualisieren();
-    geaendert("datum", false);
-    speichernBald();
 }
 
 void GasApp::popoverDidClose(QWidget* pop) {
     // A report from a calendar that is no longer the current one changes nothing.
     if (pop != _pop) return;
-    _datumZiel = nullptr;
+    _datumZiel.reset();
     _datumFeld = nullptr;
 }

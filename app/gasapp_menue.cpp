@@ -10,10 +10,10 @@
 
 #include "app/fenster.h"
 #include "app/gasapp.h"
+#include "app/qtuebersetzung.h"
 #include "core/waehrung.h"
 #include "i18n/anzeige.h"
 #include "i18n/i18n.h"
-#include "settings/speichern.h"
 
 namespace {
 
@@ -118,7 +118,7 @@ QAction* auswahl(QMenu* menu, const QString& titel, const std::string& code, boo
 void einstellungenMenue(GasApp& app, QMenu* menu) {
     QMenu* sprachen = untermenue(menu, menuetext("menu.language"));
     auto sprache = [&](const QString& titel, const std::string& code) {
-        QAction* a = auswahl(sprachen, titel, code, code == app._sprache);
+        QAction* a = auswahl(sprachen, titel, code, code == app.daten()._sprache);
         QObject::connect(a, &QAction::triggered, &app,
                          [&app, a] { app.spracheGewaehlt(str(a->data().toString())); });
     };
@@ -190,46 +190,26 @@ void GasApp::menueBauen() {
 }
 
 void GasApp::menueZustand() {
-    if (_aUndo != nullptr) _aUndo->setEnabled(undo_moeglich());
-    if (_aRedo != nullptr) _aRedo->setEnabled(redo_moeglich());
-}
-
-void GasApp::geaendert(const std::string& quelle, bool zusammenfassen) {
-    Modell::geaendert(quelle, zusammenfassen);
-    menueZustand();
+    if (_aUndo != nullptr) _aUndo->setEnabled(_sitzung.undo_moeglich());
+    if (_aRedo != nullptr) _aRedo->setEnabled(_sitzung.redo_moeglich());
 }
 
 void GasApp::appUndo() {
-    Modell::appUndo(); // a step taken rebuilds the window, menus included
-    menueZustand();
+    zeigen(_sitzung.appUndo()); // a step taken rebuilds the window, menus included
 }
 
 void GasApp::appRedo() {
-    Modell::appRedo();
-    menueZustand();
+    zeigen(_sitzung.appRedo());
 }
 
 void GasApp::spracheGewaehlt(const std::string& code) {
-    if (_baut || code == _sprache) return;
-    // The readings are read in the format still active and written again in the new one.
-    double alt = 0, neu = 0;
-    const bool alt_gelesen = zahl_lesen(_alt_stand, alt);
-    const bool neu_gelesen = zahl_lesen(_neu_stand, neu);
-    _sprache = code;
-    I18n::instance().set_language(code);
-    // With every digit: ten would change a reading with more, and 0.00001 would become 1e-05.
-    if (alt_gelesen) _alt_stand = stand_text(alt);
-    if (neu_gelesen) _neu_stand = stand_text(neu);
-    neue_basis(); // the rewritten readings are no edit, and the switch is not undoable
-    inhaltBauen();
-    status("");
-    speichernBald();
+    if (_baut) return;
+    const Bericht b = _sitzung.spracheGewaehlt(code);
+    // The toolkit's own texts switch before the rebuild shows them.
+    if (b.etwas()) qt_uebersetzung_setzen(*this, I18n::instance().code);
+    zeigen(b);
 }
 
 void GasApp::waehrungGewaehlt(const std::string& code) {
-    if (_baut || code == g_waehrung || !gas::waehrung_bekannt(code)) return;
-    g_waehrung = code; // every stored amount keeps its number
-    inhaltBauen();
-    status("");
-    speichernBald();
+    if (!_baut) zeigen(_sitzung.waehrungGewaehlt(code));
 }

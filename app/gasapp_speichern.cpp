@@ -2,7 +2,6 @@
 #include <QTimer>
 
 #include "app/gasapp.h"
-#include "settings/speichern.h"
 
 void GasApp::speichernBald() {
     if (_laedt) return; // dropped, not deferred: the launch saves once it is done
@@ -18,6 +17,6 @@ void GasApp::speichernJetzt() {
     ++_gespeichert;
     // A failure, a held-back save, a version kept beside the file, or "saved again" after
     // one of those; an ordinary save leaves the status line alone.
-    const Speicherbericht bericht = speichern(*this);
+    const Speicherbericht bericht = _sitzung.speichern();
     if (!bericht.meldung.empty()) status(bericht.meldung);
 }

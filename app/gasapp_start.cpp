@@ -1,9 +1,9 @@
 // Start-up in its fixed order, the way out, and SIGTERM, SIGINT and SIGHUP as an ordinary quit.
 #include <QApplication>
+#include <QLineEdit>
 #include <QSocketNotifier>
 #include <QTimer>
 
-#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <ctime>
@@ -12,7 +12,8 @@
 
 #include "app/fenster.h"
 #include "app/gasapp.h"
-#include "settings/laden.h"
+#include "app/qtuebersetzung.h"
+#include "i18n/i18n.h"
 
 namespace {
 
@@ -50,12 +51,7 @@ extern "C" void signal_erhalten(int nummer) {
 
 } // namespace
 
-GasApp::GasApp(Uhr uhr) : Modell(std::move(uhr)), heute(heute_jetzt) {
-    nach_anwenden = [this] {
-        inhaltBauen();
-        speichernBald();
-    };
-}
+GasApp::GasApp(Uhr uhr) : heute(heute_jetzt), _sitzung(std::move(uhr)) {}
 
 GasApp::~GasApp() {
     if (_pop) delete _pop.data();
@@ -63,24 +59,24 @@ GasApp::~GasApp() {
 }
 
 void GasApp::starten(const std::string& pfad, const std::string& plattform_locale) {
-    _pfad = pfad;
-    _plattform_locale = plattform_locale;
-    startwerte_setzen(); // also sets _laedt until the 0.8-second step
-    LadeUmgebung umgebung;
-    umgebung.heute = heute;
-    umgebung.plattform_locale = plattform_locale;
-    laden(*this, umgebung);
-    if (!_verlauf.empty()) {
-        auto& liste = _verlauf.aendern();
-        std::sort(liste.begin(), liste.end(), frueher_im_verlauf);
+    if (_win != nullptr) { // opened anew: the old window and its views go
+        kalenderSchliessen();
+        if (_speichern != nullptr) _speichern->stop();
+        delete _win;
+        _win = nullptr;
+        _jahr_offen.clear();
     }
+    _plattform_locale = plattform_locale;
+    _laedt = true; // until the 0.8-second step
+    _summe_jahr = -1;
+    _ausgewaehlt = -1;
+    _sitzung.heute = heute;
+    _sitzung.oeffnen(pfad, plattform_locale);
+    qt_uebersetzung_setzen(*this, I18n::instance().code);
     _win = new GasFenster(*this);
     inhaltBauen();
     fensterPlatzieren();
-    neue_basis();
-    _undo.clear();
-    _redo.clear();
-    if (!_meldung_start.empty()) status(_meldung_start);
+    if (!daten()._meldung_start.empty()) status(daten()._meldung_start);
     _win->show();
     _win->raise();
     _win->activateWindow();
@@ -117,4 +113,22 @@ void GasApp::beenden() {
     geometrieMerken();
     if (_speichern != nullptr) _speichern->stop();
     speichernJetzt();
+}
+
+void GasApp::zeigen(const Bericht& b) {
+    if (b.teile == Bericht::kAlles) {
+        inhaltBauen();
+    } else {
+        if (b.teile & Bericht::kZaehler) zaehlerZeigen();
+        if (b.teile & Bericht::kGrundpreis)
+            for (const Feld& f : _felder)
+                if (f.art == TarifFeld::grundpreis) f.feld->setText(q(_sitzung.feldtext(f.art)));
+        if (b.teile & Bericht::kEinheiten) einheitenSetzen();
+        if (b.jahr_oeffnen != 0) _jahr_offen[b.jahr_oeffnen] = true;
+        if (b.teile & Bericht::kVerlauf) verlaufAnzeigen();
+        if (b.teile & Bericht::kKosten) aktualisieren();
+    }
+    if (b.status) status(*b.status);
+    menueZustand();
+    if (b.speichern) speichernBald();
 }

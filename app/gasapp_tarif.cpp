@@ -14,7 +14,6 @@
 #include "core/waehrung.h"
 #include "i18n/anzeige.h"
 #include "i18n/i18n.h"
-#include "settings/grenzen.h"
 
 namespace {
 
@@ -68,45 +67,41 @@ QWidget* GasApp::tarifKarte() {
     const I18n& t = I18n::instance();
     const gas::Waehrung& w = gas::waehrung(g_waehrung);
 
-    _eAnbieter = eingabe(_anbieter, 14, false, t.tr("f.provider.ph"));
-    _eTarif = eingabe(_tarifname, 14, false, t.tr("f.tariff.ph"));
+    const Daten& d = daten();
+    const gas::Tarif& tarif = d._tarif;
+    _eAnbieter = eingabe(d._anbieter, 14, false, t.tr("f.provider.ph"));
+    _eTarif = eingabe(d._tarifname, 14, false, t.tr("f.tariff.ph"));
 
-    // The ranges are loading's own, so whatever a field takes reads back. A currency without a
-    // minor unit shows the unit rate in main units per kWh.
-    const double ap_faktor = *w.untereinheit == '\0' ? 100 : 1;
     std::vector<QWidget*> zeilen[3];
-    zahlfeldIn(zeilen[0], t.tr("f.energy_price"), &_tarif.arbeitspreis_ct, nullptr, kArbeitspreisCt,
-               gas::preis_stellen(w), ap_einheit(_tarif), &_lApEinheit, ap_faktor);
-    zahlfeldIn(zeilen[0], t.tr("f.base_price"), &_tarif.grundpreis_jahr, nullptr, kGrundpreis, 2,
-               gp_einheit(_tarif), &_lGpEinheit, 1);
-    zahlfeldIn(zeilen[1], t.tr("f.calorific"), &_tarif.brennwert, nullptr, kBrennwert, 3, "kWh/m³",
-               nullptr, 1);
-    zahlfeldIn(zeilen[1], t.tr("f.zfactor"), &_tarif.zustandszahl, nullptr, kZustandszahl, 4, "",
-               nullptr, 1);
-    zahlfeldIn(zeilen[2], t.tr("f.vat"), &_tarif.ust_prozent, nullptr, kUstProzent, 1, "%", nullptr,
-               1);
-    zahlfeldIn(zeilen[2], t.tr("f.base_days"), nullptr, &_tarif.tage_jahr, kTageJahr, 0,
-               t.tr("f.base_days.unit"), nullptr, 1);
+    zahlfeldIn(zeilen[0], t.tr("f.energy_price"), TarifFeld::arbeitspreis, ap_einheit(tarif),
+               &_lApEinheit);
+    zahlfeldIn(zeilen[0], t.tr("f.base_price"), TarifFeld::grundpreis, gp_einheit(tarif),
+               &_lGpEinheit);
+    zahlfeldIn(zeilen[1], t.tr("f.calorific"), TarifFeld::brennwert, "kWh/m³", nullptr);
+    zahlfeldIn(zeilen[1], t.tr("f.zfactor"), TarifFeld::zustandszahl, "", nullptr);
+    zahlfeldIn(zeilen[2], t.tr("f.vat"), TarifFeld::ust, "%", nullptr);
+    zahlfeldIn(zeilen[2], t.tr("f.base_days"), TarifFeld::tage_jahr, t.tr("f.base_days.unit"),
+               nullptr);
     for (const Feld& f : _felder)
-        if (f.ziel == &_tarif.brennwert || f.ziel == &_tarif.zustandszahl)
+        if (f.art == TarifFeld::brennwert || f.art == TarifFeld::zustandszahl)
             f.feld->setToolTip(q(t.tr("f.calorific.tip")));
 
     auto* inhalt = new QWidget;
     const auto umschalten = [this] { schalter(); };
     _rbNetto = new QRadioButton(q(t.tr("kind.net")));
     _rbBrutto = new QRadioButton(q(t.tr("kind.gross")));
-    QWidget* netto_brutto = paar(_rbNetto, _rbBrutto, _tarif.preise_brutto, inhalt, umschalten);
+    QWidget* netto_brutto = paar(_rbNetto, _rbBrutto, tarif.preise_brutto, inhalt, umschalten);
     _rbJahr = new QRadioButton(q(t.tr("per.year")));
     _rbMonat = new QRadioButton(q(t.tr("per.month")));
     QWidget* jahr_monat =
-        paar(_rbJahr, _rbMonat, _tarif.grundpreis_monat, inhalt, [this] { schalterGp(); });
+        paar(_rbJahr, _rbMonat, tarif.grundpreis_monat, inhalt, [this] { schalterGp(); });
 
-    _eAbschlag = eingabe(_abschlag > 0 ? zahl_feld(_abschlag, 2) : "", 8, true, nullptr);
+    _eAbschlag = eingabe(d._abschlag > 0 ? zahl_feld(d._abschlag, 2) : "", 8, true, nullptr);
     _eAbschlag->setToolTip(q(t.tr("f.advance.tip")));
 
     _cbRunden = new QCheckBox(q(t.tr("f.round")));
     _cbRunden->setToolTip(q(t.tr("f.round.tip")));
-    _cbRunden->setChecked(_tarif.kwh_runden);
+    _cbRunden->setChecked(tarif.kwh_runden);
     connect(_cbRunden, &QCheckBox::toggled, this, umschalten);
 
     auto* gitter = new QGridLayout;
@@ -145,22 +140,8 @@ QWidget* GasApp::tarifKarte() {
 
 void GasApp::schalter() {
     if (_baut) return;
-    _tarif.preise_brutto = _rbBrutto->isChecked();
-    _tarif.kwh_runden = _cbRunden->isChecked();
-    const bool monat = _rbMonat->isChecked();
-    if (monat != _tarif.grundpreis_monat) {
-        _tarif.grundpreis_monat = monat;
-        // The amount stays what the bill says, now counted per month or per year; it may
-        // leave the field's range, which only typing checks.
-        _tarif.grundpreis_jahr = monat ? _tarif.grundpreis_jahr / 12 : _tarif.grundpreis_jahr * 12;
-        for (const Feld& f : _felder)
-            if (f.ziel == &_tarif.grundpreis_jahr)
-                f.feld->setText(q(zahl_feld(_tarif.grundpreis_jahr, 2))); // not typing
-    }
-    einheitenSetzen();
-    aktualisieren();
-    geaendert("schalter", false);
-    speichernBald();
+    zeigen(
+        _sitzung.schalter(_rbBrutto->isChecked(), _cbRunden->isChecked(), _rbMonat->isChecked()));
 }
 
 void GasApp::schalterGp() {
@@ -168,6 +149,6 @@ void GasApp::schalterGp() {
 }
 
 void GasApp::einheitenSetzen() {
-    if (_lApEinheit != nullptr) _lApEinheit->setText(q(ap_einheit(_tarif)));
-    if (_lGpEinheit != nullptr) _lGpEinheit->setText(q(gp_einheit(_tarif)));
+    if (_lApEinheit != nullptr) _lApEinheit->setText(q(ap_einheit(daten()._tarif)));
+    if (_lGpEinheit != nullptr) _lGpEinheit->setText(q(gp_einheit(daten()._tarif)));
 }

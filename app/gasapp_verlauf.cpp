@@ -21,15 +21,9 @@
 #include "core/waehrung.h"
 #include "i18n/anzeige.h"
 #include "i18n/i18n.h"
-#include "settings/grenzen.h"
+#include "session/rechnung.h"
 
 namespace {
-
-int jahr_von(int tag) {
-    int jahr = 0, monat = 0, t = 0;
-    gas::datum_aus(tag, jahr, monat, t);
-    return jahr;
-}
 
 // Catalogue button texts may mark a mnemonic with "_"; it is dropped, and a literal "&"
 // must not become a Qt mnemonic either.
@@ -130,16 +124,16 @@ struct Abschnitt {
         auto* liste = new QVBoxLayout(zeilen);
         liste->setContentsMargins(6, 0, 6, 0);
         liste->setSpacing(0);
-        const std::size_t bis = std::min(ende, app->_verlauf.size());
+        const std::size_t bis = std::min(ende, app->daten()._verlauf.size());
         for (std::size_t i = anfang; i < bis; ++i)
-            liste->addWidget(app->verlaufZeile(app->_verlauf[i], static_cast<int>(i)));
+            liste->addWidget(app->verlaufZeile(app->daten()._verlauf[i], static_cast<int>(i)));
         stapel->insertWidget(stapel->indexOf(kopf) + 1, zeilen);
     }
 };
 
 void abschnitt_bauen(GasApp& app, int jahr, std::size_t anfang, std::size_t ende, bool offen) {
     double summe = 0;
-    for (std::size_t i = anfang; i < ende; ++i) summe += app._verlauf[i].brutto;
+    for (std::size_t i = anfang; i < ende; ++i) summe += app.daten()._verlauf[i].brutto;
     const long n = static_cast<long>(ende - anfang);
     auto* kopf =
         new GasJahrKopf(jahr, q(I18n::instance().trp("periods.year_head", n,
@@ -158,10 +152,6 @@ void abschnitt_bauen(GasApp& app, int jahr, std::size_t anfang, std::size_t ende
 }
 
 } // namespace
-
-std::string zeitraum_kurz(int von, int bis) {
-    return datum(von) + " – " + datum(bis);
-}
 
 QWidget* GasApp::verlaufKarte() {
     const I18n& i18n = I18n::instance();
@@ -232,22 +222,23 @@ void GasApp::verlaufAnzeigen() {
     _ausgewaehlt = -1;
     if (!_svVerlauf) return;
 
+    const Verlauf& verlauf = daten()._verlauf;
     const int jahr_heute = jahr_von(heute ? heute() : 0);
     int offen_standard = jahr_heute;
-    if (!_verlauf.empty() && std::none_of(_verlauf.begin(), _verlauf.end(), [&](const Eintrag& e) {
+    if (!verlauf.empty() && std::none_of(verlauf.begin(), verlauf.end(), [&](const Eintrag& e) {
             return jahr_von(e.bis) == jahr_heute;
         }))
-        offen_standard = jahr_von(_verlauf[0].bis);
+        offen_standard = jahr_von(verlauf[0].bis);
 
     auto* neu = new QWidget;
     _boxVerlauf = new QVBoxLayout(neu);
     _boxVerlauf->setContentsMargins(0, 0, 0, 6);
     _boxVerlauf->setSpacing(2);
-    const std::size_t n = _verlauf.size();
+    const std::size_t n = verlauf.size();
     for (std::size_t anfang = 0; anfang < n;) {
-        const int jahr = jahr_von(_verlauf[anfang].bis);
+        const int jahr = jahr_von(verlauf[anfang].bis);
         std::size_t ende = anfang + 1;
-        while (ende < n && jahr_von(_verlauf[ende].bis) == jahr) ++ende;
+        while (ende < n && jahr_von(verlauf[ende].bis) == jahr) ++ende;
         const auto gemerkt = _jahr_offen.find(jahr);
         const bool offen = gemerkt != _jahr_offen.end() ? gemerkt->second : jahr == offen_standard;
         abschnitt_bauen(*this, jahr, anfang, ende, offen);
@@ -275,15 +266,10 @@ GasZeile* GasApp::verlaufZeile(const Eintrag& e, int idx) {
         q(tarif_zeile(e)));
     z->idx = idx;
     z->setGewaehlt(idx == _ausgewaehlt); // a year opened after a click shows the choice
-    const int tage = e.bis - e.von;
-    if (_abschlag > 0 && tage >= 1) {
-        const double zahlung = e.abschlag > 0 ? e.abschlag : _abschlag;
-        // Always 365 days a year here, whatever the tariff counts for its standing charge.
-        const double monat = e.brutto / tage * 365 / 12;
-        const bool hoch = monat <= zahlung + 0.005;
-        z->setDaumen(hoch, q(i18n.trf(hoch ? "tip.advance_ok" : "tip.advance_low",
-                                      {euro(zahlung), euro(gas::cent(monat))})));
-    }
+    const Abschlagspruefung p = abschlag_pruefen(e, daten()._abschlag);
+    if (p.geprueft)
+        z->setDaumen(p.deckt, q(i18n.trf(p.deckt ? "tip.advance_ok" : "tip.advance_low",
+                                         {euro(p.zahlung), euro(gas::cent(p.monat))})));
     if (e.mit_tarif) z->setToolTip(q(tarif_tipp(e)));
     z->klick = [app = QPointer<GasApp>(this)](int k) {
         if (app) app->auswaehlen(k);
@@ -301,7 +287,7 @@ void GasApp::auswaehlen(int k) {
 void GasApp::jahreFuellen() {
     if (_cbJahr == nullptr) return;
     std::vector<int> jahre;
-    for (const Eintrag& e : _verlauf) {
+    for (const Eintrag& e : daten()._verlauf) {
         const int j = jahr_von(e.bis);
         if (jahre.empty() || jahre.back() != j) jahre.push_back(j);
     }
@@ -339,60 +325,25 @@ void GasApp::jahrGewaehlt() {
 void GasApp::summeAktualisieren() {
     if (_lSumme == nullptr) return;
     const I18n& i18n = I18n::instance();
-    if (_verlauf.empty()) {
+    if (daten()._verlauf.empty()) {
         _lSumme->setText(q(i18n.tr("periods.empty")));
         return;
     }
-    long n = 0;
-    double summe = 0;
-    for (const Eintrag& e : _verlauf) {
-        if (_summe_jahr >= 1 && jahr_von(e.bis) != _summe_jahr) continue;
-        ++n;
-        summe += e.brutto;
-    }
-    _lSumme->setText(q(i18n.trp("periods.total", n, {euro(gas::cent(summe)), std::to_string(n)})));
+    const Summe s = summe(daten()._verlauf, _summe_jahr);
+    _lSumme->setText(q(i18n.trp("periods.total", s.anzahl,
+                                {euro(gas::cent(s.brutto)), std::to_string(s.anzahl)})));
 }
 
 void GasApp::hinzufuegen() {
-    if (!_rechnung_gueltig) return;
-    const Eintrag e = _rechnung;
-    const bool vorhanden = std::any_of(_verlauf.begin(), _verlauf.end(), [&e](const Eintrag& alt) {
-        return alt.von == e.von && alt.bis == e.bis;
-    });
-    // Loading reads no more lines than this; a period beyond would be lost at the next start.
-    if (!vorhanden && verlauf_voll(*this)) {
-        const auto n = static_cast<long>(kMaxPerioden);
-        status(I18n::instance().trp("status.history_full", n, {zahl(static_cast<double>(n), 0)}));
-        return;
-    }
-    bool ersetzt = false;
-    auto& liste = _verlauf.aendern();
-    // Every entry with the same two dates is this period; all of them take the new values.
-    for (Eintrag& alt : liste) {
-        if (alt.von == e.von && alt.bis == e.bis) {
-            alt = e;
-            ersetzt = true;
-        }
-    }
-    // The history is kept in order, so a new period goes straight to its place; sorting
-    // thousands of entries anew would cost a frame. A list out of order is sorted whole.
-    if (!ersetzt)
-        liste.insert(std::upper_bound(liste.begin(), liste.end(), e, frueher_im_verlauf), e);
-    if (!std::is_sorted(liste.begin(), liste.end(), frueher_im_verlauf))
-        std::sort(liste.begin(), liste.end(), frueher_im_verlauf);
-    _jahr_offen[jahr_von(e.bis)] = true;
-    verlaufAnzeigen();
-    status(I18n::instance().trf(ersetzt ? "status.updated" : "status.saved",
-                                {zeitraum_kurz(e.von, e.bis)}));
-    geaendert("hinzu", false);
-    speichernBald();
+    zeigen(_sitzung.hinzufuegen());
 }
 
 void GasApp::entfernen() {
     const int i = _ausgewaehlt;
-    if (i < 0 || i >= static_cast<int>(_verlauf.size())) return;
-    const int von = _verlauf[i].von;
-    const int bis = _verlauf[i].bis;
+    const Verlauf& verlauf = daten()._verlauf;
+    if (i < 0 || i >= static_cast<int>(verlauf.size())) return;
+    const int von = verlauf[i].von;
+    const int bis = verlauf[i].bis;
     const std::string text = zeitraum_kurz(von, bis);
 
     auto* frage = new QMessageBox(_win);
@@ -405,23 +356,12 @@ void GasApp::entfernen() {
     frage->setEscapeButton(nein);
     frage->setWindowModality(Qt::WindowModal);
     // The event loop keeps running while the question is open, so undo or redo may
-    // change the history meanwhile. The answer therefore looks the period up by its
-    // dates and removes nothing when it is gone, rather than whatever now stands at i.
-    connect(frage, &QMessageBox::finished, this, [this, frage, ja, i, von, bis, text] {
+    // change the history meanwhile. The answer therefore removes the period by its dates,
+    // and nothing when it is gone, rather than whatever now stands at i.
+    connect(frage, &QMessageBox::finished, this, [this, frage, ja, von, bis] {
         const bool bestaetigt = frage->clickedButton() == ja;
         frage->deleteLater();
-        if (!bestaetigt) return;
-        const int n = static_cast<int>(_verlauf.size());
-        int k = i < n && _verlauf[i].von == von && _verlauf[i].bis == bis ? i : -1;
-        for (int j = 0; k < 0 && j < n; ++j)
-            if (_verlauf[j].von == von && _verlauf[j].bis == bis) k = j;
-        if (k < 0) return;
-        auto& liste = _verlauf.aendern();
-        liste.erase(liste.begin() + k);
-        verlaufAnzeigen();
-        status(I18n::instance().trf("status.removed", {text}));
-        geaendert("entfernen", false);
-        speichernBald();
+        if (bestaetigt) zeigen(_sitzung.entfernen(von, bis));
     });
     frage->open();
 }

@@ -31,18 +31,19 @@ GasDatumFeld* datumsfeld(int tag) {
 
 QWidget* GasApp::zaehler() {
     const I18n& t = I18n::instance();
-    _eAltDatum = datumsfeld(_alt_tag);
-    _eNeuDatum = datumsfeld(_neu_tag);
+    const Daten& d = daten();
+    _eAltDatum = datumsfeld(d._alt_tag);
+    _eNeuDatum = datumsfeld(d._neu_tag);
     // The fields hold the controller weakly: a late click after it is gone does nothing.
     QPointer<GasApp> selbst(this);
     _eAltDatum->oeffnen = [selbst, f = QPointer<GasDatumFeld>(_eAltDatum)] {
-        if (selbst && f) selbst->kalenderOeffnen(f, &selbst->_alt_tag);
+        if (selbst && f) selbst->kalenderOeffnen(f, Seite::alt);
     };
     _eNeuDatum->oeffnen = [selbst, f = QPointer<GasDatumFeld>(_eNeuDatum)] {
-        if (selbst && f) selbst->kalenderOeffnen(f, &selbst->_neu_tag);
+        if (selbst && f) selbst->kalenderOeffnen(f, Seite::neu);
     };
-    _eAltStand = eingabe(_alt_stand, 10, true, "m³");
-    _eNeuStand = eingabe(_neu_stand, 10, true, "m³");
+    _eAltStand = eingabe(d._alt_stand.text, 10, true, "m³");
+    _eNeuStand = eingabe(d._neu_stand.text, 10, true, "m³");
 
     _bWeiter = new QPushButton(q(t.tr("btn.carry")));
     _bWeiter->setToolTip(q(t.tr("btn.carry.tip")));
@@ -65,20 +66,18 @@ QWidget* GasApp::zaehler() {
     return karte(t.tr("card.meter"), huelle(gitter));
 }
 
+void GasApp::zaehlerZeigen() {
+    const Daten& d = daten();
+    _eAltDatum->setText(d._alt_tag != 0 ? q(datum(d._alt_tag)) : QString());
+    _eNeuDatum->setText(d._neu_tag != 0 ? q(datum(d._neu_tag)) : QString());
+    // Only a text that differs is set: setting it moves the cursor of a field being typed in.
+    if (_eAltStand->text() != q(d._alt_stand.text)) _eAltStand->setText(q(d._alt_stand.text));
+    if (_eNeuStand->text() != q(d._neu_stand.text)) _eNeuStand->setText(q(d._neu_stand.text));
+}
+
 void GasApp::weiter() {
-    const int t = _neu_tag;
-    const std::string n = _neu_stand;
-    _alt_tag = t;
-    _neu_tag = heute();
-    _alt_stand = n;
-    _neu_stand.clear();
-    _eAltDatum->setText(_alt_tag != 0 ? q(datum(_alt_tag)) : QString());
-    _eNeuDatum->setText(q(datum(_neu_tag)));
-    _eAltStand->setText(q(n));
-    _eNeuStand->clear();
+    const Bericht b = _sitzung.weiter();
+    if (!b.angenommen) return;
+    zeigen(b);
     fokusAufStand();
-    status(I18n::instance().trf("status.carried", {datum(t)}));
-    aktualisieren();
-    geaendert("weiter", false);
-    speichernBald();
 }

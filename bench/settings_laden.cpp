@@ -22,8 +22,8 @@ Daten beispiel(const std::string& pfad) {
     startwerte(d);
     d._pfad = pfad;
     d._tarifname = "Standard supply";
-    d._alt_stand = "5000";
-    d._neu_stand = "5054.5";
+    d._alt_stand = Zaehlerstand::getippt("5000");
+    d._neu_stand = Zaehlerstand::getippt("5054.5");
     auto& liste = d._verlauf.aendern();
     const int start = gas::tag_aus(2024, 1, 1);
     for (int i = 0; i < kPerioden; ++i) {

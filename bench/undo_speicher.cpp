@@ -4,7 +4,8 @@
 #include <cstdio>
 #include <string>
 
-#include "app/modell.h"
+#include "session/sitzung.h"
+#include "settings/speichern.h"
 
 namespace {
 
@@ -16,30 +17,39 @@ std::size_t belegt() {
 } // namespace
 
 int main() {
-    double jetzt = 0;
-    Modell m([&] { return jetzt; });
-    m.startwerte_setzen();
-    const std::size_t vorher = belegt();
+    const std::string pfad = "/tmp/ventrolo-bench-undo.ini";
     {
-        auto& liste = m._verlauf.aendern();
+        Daten d;
+        startwerte(d);
+        d._pfad = pfad;
+        auto& liste = d._verlauf.aendern();
         for (int i = 0; i < 5000; ++i) {
             Eintrag e;
-            e.von = 19000 + i * 30;
-            e.bis = e.von + 29;
+            e.von = 19000 - i * 7;
+            e.bis = e.von + 7;
             e.anbieter = "Stadtwerke Musterstadt GmbH";
             e.tarifname = "Grundversorgung Gas Komfort";
             liste.push_back(e);
         }
+        if (const Speicherbericht b = speichern(d); !b.gespeichert) {
+            std::fprintf(stderr, "cannot write %s: %s\n", pfad.c_str(), b.meldung.c_str());
+            return 1;
+        }
     }
-    m.neue_basis();
+    double jetzt = 0;
+    const std::size_t vorher = belegt();
+    Sitzung s([&] { return jetzt; });
+    s.oeffnen(pfad, "en_GB");
+    std::remove(pfad.c_str());
     const std::size_t live = belegt();
     for (int i = 0; i < 200; ++i) {
         jetzt += 2; // each keystroke its own step
-        m._neu_stand = std::to_string(1000 + i);
-        m.geaendert("stand.neu", true);
+        s.standGetippt(Seite::neu, std::to_string(1000 + i));
     }
     const std::size_t mit_undo = belegt();
-    std::printf("live state: %.2f MB, 200 undo steps add: %.3f MB (limit 5 MB), steps: %zu\n",
-                (live - vorher) / 1e6, (mit_undo - live) / 1e6, m._undo.size());
-    return mit_undo - live <= 5'000'000 ? 0 : 1;
+    std::printf("live state: %.2f MB (%zu periods), 200 undo steps add: %.3f MB (limit 5 MB), "
+                "steps: %zu\n",
+                (live - vorher) / 1e6, s.daten()._verlauf.size(), (mit_undo - live) / 1e6,
+                s.undo_schritte());
+    return mit_undo - live <= 5'000'000 && s.daten()._verlauf.size() == 5000 ? 0 : 1;
 }

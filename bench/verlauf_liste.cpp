@@ -107,7 +107,8 @@ void durchgang(const std::string& pfad, Ergebnis& r) {
     g_waehrung = "EUR";
     const auto t0 = Uhr::now();
     auto app = std::make_unique<GasApp>();
-    app->heute = [] { return kHeute; };
+    int heute = kHeute;
+    app->heute = [&heute] { return heute; };
     app->starten(pfad, "en_GB");
     QApplication::processEvents();
     r.start.push_back(ms_seit(t0));
@@ -120,25 +121,25 @@ void durchgang(const std::string& pfad, Ergebnis& r) {
     a._eAbschlag->selectAll();
     for (const char c : std::string("1234")) r.tippen.messen([&] { taste(a._eAbschlag, c); });
 
-    // Four new periods, then four removals through the question. The first add also shows
-    // the status line for the first time, which lays the whole window out again; it is
-    // reported on its own. Closing the question reactivates the window, which repaints it
-    // whole: that is part of what a removal costs.
+    // Four new periods, then four removals through the question. The file's meter card
+    // holds a valid period; after each add the reading is carried over and a new one typed
+    // a month later. The first add also shows the status line for the first time, which
+    // lays the whole window out again; it is reported on its own. Closing the question
+    // reactivates the window, which repaints it whole: that is part of what a removal costs.
     for (int n = 0; n < 4; ++n) {
-        a._rechnung = a._verlauf[0];
-        a._rechnung.von = a._rechnung.bis;
-        a._rechnung.bis += 30;
-        a._rechnung_gueltig = true;
-        a._bHinzu->setEnabled(true);
         (n == 0 ? r.erstes : r.hinzu).messen([&] { a._bHinzu->click(); });
+        heute = kHeute + 60 + 30 * (n + 1);
+        a._bWeiter->click();
+        a._eNeuStand->setFocus();
+        for (const char c : std::to_string(700000 + n * 100)) taste(a._eNeuStand, c);
     }
     for (int n = 0; n < 4; ++n) {
         a.auswaehlen(0);
         a._bEntfernen->click();
         QMessageBox* frage = offene_frage(a);
-        const std::size_t vorher = a._verlauf.size();
+        const std::size_t vorher = a.daten()._verlauf.size();
         r.entfernen.messen([&] { frage->defaultButton()->click(); });
-        if (a._verlauf.size() != vorher - 1) {
+        if (a.daten()._verlauf.size() != vorher - 1) {
             std::fprintf(stderr, "the removal did not happen\n");
             std::exit(1);
         }
@@ -173,6 +174,10 @@ int main(int argc, char** argv) {
                       .toStdString();
         d._sprache = "en";
         d._verlauf = Verlauf(perioden(v.tage));
+        d._alt_tag = kHeute + 30;
+        d._neu_tag = kHeute + 60;
+        d._alt_stand = Zaehlerstand::aus_wert(600000);
+        d._neu_stand = Zaehlerstand::aus_wert(600095.5);
         std::string fehler;
         if (!datei_ersetzen(d._pfad, einstellungen_text(d), fehler)) {
             std::fprintf(stderr, "cannot write the test file: %s\n", fehler.c_str());

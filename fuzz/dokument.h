@@ -1,7 +1,6 @@
 // Documents as the window's inputs make them, and the check that every one of them survives
-// saving and loading: saved, loaded back equal, saved again to the same bytes.
-// The steps below are the user's actions with the window's own rules (what a field takes, what
-// Add stores); once the document's commands live below the window, they take these steps' place.
+// saving and loading: saved, loaded back equal, saved again to the same bytes. The documents
+// are made by the session's commands, the same the window sends for every user action.
 #pragma once
 
 #include <algorithm>
@@ -20,6 +19,7 @@
 #include "fuzz/rundreise.h"
 #include "i18n/anzeige.h"
 #include "i18n/i18n.h"
+#include "session/sitzung.h"
 #include "settings/grenzen.h"
 #include "settings/laden.h"
 #include "settings/speichern.h"
@@ -115,23 +115,27 @@ inline std::string name(Wahl& w) {
     return s;
 }
 
-// What a user types into a reading field: a number in the regional format, with grouping, at
-// the limits, padded with zeros, or something that is no reading (yet).
+// A number as a user types it in the active regional format: with every digit, or rounded
+// and grouped as a bill prints it.
+inline std::string zahltext(Wahl& w, double x) {
+    return w.ja() ? Zaehlerstand::aus_wert(x).text : zahl(x, static_cast<int>(w.bis(5)));
+}
+
+// What a user types into a reading field: a number, also at the limits or padded with zeros,
+// or something that is no reading (yet) in any of the formats.
 inline std::string stand(Wahl& w) {
     static const char* const kKeine[] = {"", "12a", "abc", "1.2.3", "12 m3", "--5", "-5", "x1"};
     const double x = wert(w, kStand);
-    switch (w.bis(5)) {
+    switch (w.bis(4)) {
     case 0:
         return kKeine[w.bis(std::size(kKeine))];
-    case 1:
-        return zahl(x, static_cast<int>(w.bis(4))); // grouped, as a bill prints it
-    case 2: {
-        std::string t = stand_text(x);
+    case 1: {
+        std::string t = Zaehlerstand::aus_wert(x).text;
         if (t.size() < 32) t.insert(0, 32 - t.size(), '0');
         return t;
     }
     default:
-        return stand_text(x);
+        return zahltext(w, x);
     }
 }
 
@@ -139,182 +143,118 @@ inline int tag(Wahl& w) {
     return gas::kErsterTag + static_cast<int>(w.bis(gas::kLetzterTag - gas::kErsterTag + 1));
 }
 
-// ---- the user's actions, as the window carries them out ----
+// ---- the user's actions: the session's commands ----
 
-enum class Feld { arbeitspreis, grundpreis, brennwert, zustandszahl, ust, tage };
-
-// Typing a valid value into a registered field; the unit rate is typed in main units when
-// the currency has no minor unit, and the days are rounded.
-inline void zahlfeld(Daten& d, Feld f, double getippt) {
-    gas::Tarif& t = d._tarif;
-    const bool ohne_untereinheit = *gas::waehrung(g_waehrung).untereinheit == '\0';
-    switch (f) {
-    case Feld::arbeitspreis: {
-        const double v = getippt * (ohne_untereinheit ? 100 : 1);
-        if (v >= kArbeitspreisCt.min && v <= kArbeitspreisCt.max) t.arbeitspreis_ct = v;
-        break;
-    }
-    case Feld::grundpreis:
-        t.grundpreis_jahr = getippt;
-        break;
-    case Feld::brennwert:
-        t.brennwert = getippt;
-        break;
-    case Feld::zustandszahl:
-        t.zustandszahl = getippt;
-        break;
-    case Feld::ust:
-        t.ust_prozent = getippt;
-        break;
-    case Feld::tage:
-        t.tage_jahr = static_cast<int>(std::lround(getippt));
-        break;
-    }
-}
-
-// The year/month switch converts the amount without a range check.
-inline void jahr_monat(Daten& d) {
-    gas::Tarif& t = d._tarif;
-    t.grundpreis_monat = !t.grundpreis_monat;
-    t.grundpreis_jahr = t.grundpreis_monat ? t.grundpreis_jahr / 12 : t.grundpreis_jahr * 12;
-}
-
-inline void sprache(Daten& d, const std::string& code) {
-    double alt = 0, neu = 0;
-    const bool alt_gelesen = zahl_lesen(d._alt_stand, alt);
-    const bool neu_gelesen = zahl_lesen(d._neu_stand, neu);
-    d._sprache = code;
-    I18n::instance().set_language(code);
-    if (alt_gelesen) d._alt_stand = stand_text(alt);
-    if (neu_gelesen) d._neu_stand = stand_text(neu);
-}
-
-// A reading the costs card takes: a finite number from 0 to 99,999,999, minus zero as zero.
-inline bool stand_lesen(const std::string& text, double& wert) {
-    double v = 0;
-    if (!zahl_lesen(text, v) || !std::isfinite(v) || v < kStand.min || v > kStand.max) return false;
-    wert = v == 0 ? 0 : v;
-    return true;
-}
-
-// Add: the period the costs card computed, replacing one with the same dates; refused when
-// the history is full.
-inline void hinzufuegen(Daten& d) {
-    double alt = 0, neu = 0;
-    if (!stand_lesen(d._alt_stand, alt) || !stand_lesen(d._neu_stand, neu)) return;
-    if (d._alt_tag <= 0 || d._neu_tag <= 0 || d._neu_tag <= d._alt_tag) return;
-    const gas::Posten p =
-        gas::posten(neu - alt, d._tarif.brennwert, d._neu_tag - d._alt_tag, d._tarif);
-    if (p.m3 < 0) return;
-    const Eintrag e{d._alt_tag, d._neu_tag, alt,      neu,         p.kwh,        p.netto,
-                    p.brutto,   true,       d._tarif, d._anbieter, d._tarifname, d._abschlag};
-    bool ersetzt = false;
-    for (const Eintrag& alt_e : d._verlauf)
-        ersetzt = ersetzt || (alt_e.von == e.von && alt_e.bis == e.bis);
-    if (!ersetzt && verlauf_voll(d)) return;
-    auto& liste = d._verlauf.aendern();
-    for (Eintrag& x : liste)
-        if (x.von == e.von && x.bis == e.bis) x = e;
-    if (!ersetzt)
-        liste.insert(std::upper_bound(liste.begin(), liste.end(), e, frueher_im_verlauf), e);
-}
-
-// Carry-over: the current reading becomes the previous one; the next is taken today.
-inline void weiter(Daten& d, int heute) {
-    d._alt_tag = d._neu_tag;
-    d._alt_stand = d._neu_stand;
-    d._neu_tag = heute;
-    d._neu_stand.clear();
-}
-
-// A document made by a run of actions. perioden_dazu adds that many periods in a row at the
-// end, as years of use do (5000 fill the history).
-inline Daten erzeugen(Wahl& w, const std::string& pfad, int perioden_dazu = 0) {
-    Daten d;
-    startwerte(d);
-    d._pfad = pfad;
-    d._neu_tag = rundreise::kHeute;
-    d._tarifname = "Standard supply";
-    g_waehrung = "EUR";
-    I18n::instance().set_language("auto");
+// A run of actions on the session, as a user at the window makes them; perioden_dazu adds that
+// many periods in a row at the end, as years of use do (5000 fill the history).
+inline void handeln(Wahl& w, Sitzung& s, int perioden_dazu = 0) {
     const auto sprachen = I18n::available();
-
+    const auto seite = [&w] { return w.ja() ? Seite::alt : Seite::neu; };
     const auto schritt = [&] {
-        switch (w.bis(12)) {
+        switch (w.bis(13)) {
         case 0: {
-            const Feld f = static_cast<Feld>(w.bis(6));
-            const Bereich b[] = {kArbeitspreisCt, kGrundpreis, kBrennwert,
-                                 kZustandszahl,   kUstProzent, kTageJahr};
-            Bereich bereich = b[static_cast<int>(f)];
-            if (f == Feld::arbeitspreis && *gas::waehrung(g_waehrung).untereinheit == '\0')
-                bereich = {bereich.min / 100, bereich.max / 100};
-            zahlfeld(d, f, wert(w, bereich));
+            const TarifFeld f = kTarifFelder[w.bis(std::size(kTarifFelder))];
+            const Bereich b = Sitzung::bereich(f);
+            const double faktor = s.faktor(f);
+            // Mostly a value the field takes; now and then one it refuses.
+            const double x =
+                w.bis(8) == 0 ? b.max * 2 + 1 : wert(w, {b.min / faktor, b.max / faktor});
+            s.feldGetippt(f, w.bis(10) == 0 ? std::string("abc") : zahltext(w, x));
             break;
         }
-        case 1:
-            jahr_monat(d);
+        case 1: {
+            const gas::Tarif& t = s.daten()._tarif;
+            // One switch at a time, as the window's buttons send them.
+            switch (w.bis(3)) {
+            case 0:
+                s.schalter(!t.preise_brutto, t.kwh_runden, t.grundpreis_monat);
+                break;
+            case 1:
+                s.schalter(t.preise_brutto, !t.kwh_runden, t.grundpreis_monat);
+                break;
+            default:
+                s.schalter(t.preise_brutto, t.kwh_runden, !t.grundpreis_monat);
+            }
             break;
+        }
         case 2:
-            d._tarif.preise_brutto = !d._tarif.preise_brutto;
+            s.abschlagGetippt(w.ja() ? std::string() : zahltext(w, wert(w, kAbschlag)));
             break;
         case 3:
-            d._tarif.kwh_runden = !d._tarif.kwh_runden;
+            s.namenGetippt(name(w), name(w));
             break;
         case 4:
-            d._abschlag = w.ja() ? 0 : wert(w, kAbschlag);
+            s.standGetippt(seite(), stand(w));
             break;
         case 5:
-            d._anbieter = name_aus_eingabe(name(w));
-            d._tarifname = name_aus_eingabe(name(w));
+            s.datumSetzen(seite(), tag(w));
             break;
-        case 6:
-            (w.ja() ? d._alt_stand : d._neu_stand) = ohne_steuerzeichen(stand(w));
-            break;
-        case 7:
-            (w.ja() ? d._alt_tag : d._neu_tag) = tag(w);
-            break;
-        case 8:
+        case 6: {
             // Mostly a period typed in full first: two dates in order and two readings, at
             // the meter's extremes or anywhere, with any tariff in force.
             if (w.bis(4) != 0) {
-                d._alt_tag = 1 + static_cast<int>(w.bis(gas::kLetzterTag - 1));
-                d._neu_tag =
-                    std::min(gas::kLetzterTag,
-                             d._alt_tag + 1 + static_cast<int>(w.bis(w.ja() ? 40 : 120000)));
+                const int von = 1 + static_cast<int>(w.bis(gas::kLetzterTag - 1));
+                const int bis = std::min(gas::kLetzterTag,
+                                         von + 1 + static_cast<int>(w.bis(w.ja() ? 40 : 120000)));
                 const double alt = w.bis(3) == 0 ? 0 : wert(w, kStand);
                 const double neu =
                     w.bis(3) == 0 ? kStand.max : alt + w.anteil() * (kStand.max - alt);
-                d._alt_stand = w.ja() ? stand_text(alt) : zahl(alt, static_cast<int>(w.bis(4)));
-                d._neu_stand = w.ja() ? stand_text(neu) : zahl(neu, static_cast<int>(w.bis(4)));
+                s.datumSetzen(Seite::alt, von);
+                s.datumSetzen(Seite::neu, bis);
+                s.standGetippt(Seite::alt, zahltext(w, alt));
+                s.standGetippt(Seite::neu, zahltext(w, neu));
             }
-            hinzufuegen(d);
+            s.hinzufuegen();
+            break;
+        }
+        case 7:
+            s.weiter();
+            break;
+        case 8:
+            if (w.ja())
+                s.spracheGewaehlt(w.ja() ? "auto" : sprachen[w.bis(sprachen.size())].code);
+            else
+                s.waehrungGewaehlt(
+                    gas::waehrung_nr(static_cast<int>(w.bis(gas::waehrung_anzahl()))).code);
             break;
         case 9:
-            if (w.ja())
-                sprache(d, w.ja() ? "auto" : sprachen[w.bis(sprachen.size())].code);
-            else
-                g_waehrung = gas::waehrung_nr(static_cast<int>(w.bis(gas::waehrung_anzahl()))).code;
+            s.position_merken({static_cast<double>(static_cast<int>(w.bis(40001)) - 20000),
+                               static_cast<double>(static_cast<int>(w.bis(40001)) - 20000)});
             break;
-        case 10:
-            d._geo_da = true;
-            d._oben_links = {static_cast<double>(static_cast<int>(w.bis(40001)) - 20000),
-                             static_cast<double>(static_cast<int>(w.bis(40001)) - 20000)};
+        case 10: {
+            const Verlauf& v = s.daten()._verlauf;
+            if (!v.empty()) {
+                const Eintrag& e = v[w.bis(v.size())];
+                s.entfernen(e.von, e.bis);
+            }
+            break;
+        }
+        case 11:
+            s.appUndo();
             break;
         default:
-            weiter(d, rundreise::kHeute);
+            s.appRedo();
         }
     };
     for (std::uint64_t n = 1 + w.bis(40); n > 0 && !w.zu_ende(); --n) schritt();
 
     // Years of periods, one after another, each typed and added.
     for (int i = 0; i < perioden_dazu; ++i) {
-        d._alt_tag = gas::tag_aus(2000, 1, 1) + 2 * i;
-        d._neu_tag = d._alt_tag + 1 + static_cast<int>(w.bis(2));
-        d._alt_stand = stand_text(static_cast<double>(i) * 10);
-        d._neu_stand = stand_text(static_cast<double>(i) * 10 + wert(w, {0, 10}));
-        hinzufuegen(d);
+        const int von = gas::tag_aus(2000, 1, 1) + 2 * i;
+        s.datumSetzen(Seite::alt, von);
+        s.datumSetzen(Seite::neu, von + 1 + static_cast<int>(w.bis(2)));
+        s.standGetippt(Seite::alt, Zaehlerstand::aus_wert(static_cast<double>(i) * 10).text);
+        s.standGetippt(Seite::neu,
+                       Zaehlerstand::aus_wert(static_cast<double>(i) * 10 + wert(w, {0, 10})).text);
+        s.hinzufuegen();
     }
-    return d;
+}
+
+// A session on a first start at pfad, as a new user opens Ventrolo.
+inline void oeffnen(Sitzung& s, const std::string& pfad) {
+    std::remove(pfad.c_str());
+    s.heute = [] { return rundreise::kHeute; };
+    s.oeffnen(pfad, "de_DE");
 }
 
 // ---- the check ----
@@ -324,7 +264,6 @@ inline Daten erzeugen(Wahl& w, const std::string& pfad, int perioden_dazu = 0) {
 inline std::string pruefen(const Daten& d, const std::string& ordner) {
     const std::string pfad = ordner + "/einstellungen.ini";
     std::remove(pfad.c_str());
-    const std::string waehrung = g_waehrung;
     const std::string t1 = einstellungen_text(d);
     if (!rundreise::schreiben(pfad, t1)) return "cannot write the saved text";
 
@@ -337,7 +276,7 @@ inline std::string pruefen(const Daten& d, const std::string& ordner) {
     const auto vergleiche = [&fehler](const char* was, bool gleich) {
         if (!gleich) fehler += std::string(was) + " differs\n";
     };
-    vergleiche("the currency", g_waehrung == waehrung);
+    vergleiche("the currency", z._waehrung == d._waehrung);
     vergleiche("the language", z._sprache == d._sprache);
     vergleiche("the tariff", z._tarif == d._tarif);
     vergleiche("the monthly payment", z._abschlag == d._abschlag);
@@ -346,15 +285,13 @@ inline std::string pruefen(const Daten& d, const std::string& ordner) {
     vergleiche("the previous date", z._alt_tag == d._alt_tag);
     // A date without a reading is stale: loading takes the next reading today.
     vergleiche("the current date",
-               z._neu_tag == (d._neu_stand.empty() ? rundreise::kHeute : d._neu_tag));
+               z._neu_tag == (d._neu_stand.text.empty() ? rundreise::kHeute : d._neu_tag));
     // Readings come back in the regional short form, as the same stored text and number.
-    for (const auto& [was, a, b] :
-         {std::tuple{"the previous reading", &d._alt_stand, &z._alt_stand},
-          std::tuple{"the current reading", &d._neu_stand, &z._neu_stand}}) {
-        double x = 0, y = 0;
-        const bool zahl_a = zahl_lesen(*a, x), zahl_b = zahl_lesen(*b, y);
-        vergleiche(was, stand_ini(*a) == stand_ini(*b) && zahl_a == zahl_b && (!zahl_a || x == y));
-    }
+    const auto gleich = [](const Zaehlerstand& a, const Zaehlerstand& b) {
+        return stand_ini(a) == stand_ini(b) && a.zahl == b.zahl && a.wert == b.wert;
+    };
+    vergleiche("the previous reading", gleich(d._alt_stand, z._alt_stand));
+    vergleiche("the current reading", gleich(d._neu_stand, z._neu_stand));
     vergleiche("the history", z._verlauf == d._verlauf);
     vergleiche("the unreadable lines", z._verlauf_roh == d._verlauf_roh);
     vergleiche("the window position",
@@ -364,7 +301,7 @@ inline std::string pruefen(const Daten& d, const std::string& ordner) {
 
     // Saved again it is the same text, but for that stale date.
     Daten erwartet = d;
-    if (d._neu_stand.empty()) erwartet._neu_tag = rundreise::kHeute;
+    if (d._neu_stand.text.empty()) erwartet._neu_tag = rundreise::kHeute;
     const std::string t2 = einstellungen_text(z);
     if (t2 != einstellungen_text(erwartet))
         return "saving again changes the text:\n--- first\n" + t1 + "--- second\n" + t2;

@@ -1,5 +1,6 @@
-// libFuzzer target: bytes as the choices of a user at the window, the document they make saved
-// and loaded back; it must come back equal and save to the same bytes again.
+// libFuzzer target: bytes as a user's actions at the window, sent as the session's commands; the
+// document they make is saved and loaded back, and must come back equal and save to the same
+// bytes again.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -40,8 +41,10 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* daten, std::size_t groesse) {
     dokument::Wahl wahl(std::string_view(reinterpret_cast<const char*>(daten), groesse));
-    const Daten d = dokument::erzeugen(wahl, g_ordner + "/einstellungen.ini");
-    const std::string fehler = dokument::pruefen(d, g_ordner);
+    Sitzung s;
+    dokument::oeffnen(s, g_ordner + "/einstellungen.ini");
+    dokument::handeln(wahl, s);
+    const std::string fehler = dokument::pruefen(s.daten(), g_ordner);
     if (!fehler.empty()) {
         std::fprintf(stderr, "%s\n", fehler.c_str());
         std::abort();

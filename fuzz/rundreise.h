@@ -32,6 +32,10 @@ inline LadeUmgebung umgebung() {
         return t;
     };
     u.plattform_locale = "de_DE";
+    u.auswahl = [](const std::string& sprache, const std::string& waehrung) {
+        I18n::instance().set_language(sprache);
+        g_waehrung = waehrung;
+    };
     return u;
 }
 
@@ -64,8 +68,8 @@ inline std::string beschreiben(const Daten& d, bool normalisiert) {
                std::to_string(t.preise_brutto) + std::to_string(t.kwh_runden) +
                std::to_string(t.grundpreis_monat);
     };
-    const auto stand = [normalisiert](const std::string& s) {
-        return normalisiert ? stand_ini(s) : s;
+    const auto stand = [normalisiert](const Zaehlerstand& s) {
+        return normalisiert ? stand_ini(s) : s.text;
     };
     std::string s = "sprache=" + d._sprache + "\ntarif=" + tarif(d._tarif) +
                     "\nabschlag=" + z(d._abschlag) + "\nanbieter=" + d._anbieter +
@@ -91,7 +95,7 @@ inline std::string geladen(const std::string& pfad, Daten& d) {
     startwerte(d);
     d._pfad = pfad;
     laden(d, umgebung());
-    return "waehrung=" + g_waehrung + "\n";
+    return "waehrung=" + d._waehrung + "\n";
 }
 
 // Empty when everything holds, else what broke. Works in ordner, which the caller owns.
@@ -124,8 +128,8 @@ inline std::string pruefen(std::string_view bytes, const std::string& ordner) {
     }
 
     // Every text the load produced must pass the file's escaping unchanged.
-    std::vector<std::string> texte = {m1._sprache, m1._anbieter, m1._tarifname, m1._alt_stand,
-                                      m1._neu_stand};
+    std::vector<std::string> texte = {m1._sprache, m1._anbieter, m1._tarifname, m1._alt_stand.text,
+                                      m1._neu_stand.text};
     for (const Eintrag& e : m1._verlauf) texte.insert(texte.end(), {e.anbieter, e.tarifname});
     for (const std::string& t : texte)
         if (unescapen(escapen(t)) != t) return "escaping does not invert: [" + t + "]";

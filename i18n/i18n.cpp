@@ -214,9 +214,9 @@ const char* I18n::plural_category(const std::string& code, long n) {
         return "many";
     }
     if (code == "ro") {
-        if (m == 0) return "few";
         if (m == 1) return "one";
-        if (zwischen(m100, 2, 19)) return "few";
+        // 101, 201, … end in 01 and take the form without "de", like 2 to 19.
+        if (m == 0 || zwischen(m100, 1, 19)) return "few";
         return "other";
     }
     if (code == "hr") {

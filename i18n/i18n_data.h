@@ -78,6 +78,7 @@ inline constexpr const char* KEYS[] = {
     "lic.missing",
     "mac.copy",
     "mac.cut",
+    "mac.delete",
     "mac.hide",
     "mac.minimize",
     "mac.paste",

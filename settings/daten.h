@@ -51,6 +51,23 @@ struct Rohzeile {
     bool operator==(const Rohzeile&) const = default;
 };
 
+// A meter reading as typed, with the number it read as in the format active when typed.
+// Keeping both means a later language switch or undo never reads the text in another
+// format: "5054,5" typed in German stays 54.5 m³ above 5000, whatever is active later.
+struct Zaehlerstand {
+    std::string text;
+    double wert = 0;
+    bool zahl = false; // text read as a number
+
+    // text read in the regional format active now.
+    static Zaehlerstand getippt(const std::string& text);
+    // wert written in the regional format active now, with every digit, no grouping and no
+    // exponent, so that reading the text gives exactly wert.
+    static Zaehlerstand aus_wert(double wert);
+
+    bool operator==(const Zaehlerstand&) const = default;
+};
+
 struct Punkt {
     double x = 0;
     double y = 0;
@@ -104,11 +121,12 @@ struct Daten {
     std::string _tarifname;
     int _alt_tag = 0;
     int _neu_tag = 0;
-    std::string _alt_stand;
-    std::string _neu_stand;
+    Zaehlerstand _alt_stand;
+    Zaehlerstand _neu_stand;
     Verlauf _verlauf;
     std::vector<Rohzeile> _verlauf_roh;
     std::string _sprache;
+    std::string _waehrung = "EUR";
     std::string _meldung_start;
     Punkt _oben_links;
     bool _geo_da = false;

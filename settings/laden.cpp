@@ -16,11 +16,12 @@
 
 namespace {
 
-// A stored reading becomes display text in the active regional format.
-std::string stand_anzeige(const std::string& text) {
+// A stored reading in the regional format of the chosen language; a text that is no
+// stored number is kept as it is and read as the user would have typed it.
+Zaehlerstand stand_anzeige(const std::string& text) {
     double x = 0;
-    if (!lesezahl(text, x) || x < kStand.min || x > kStand.max) return text;
-    return stand_text(x);
+    if (lesezahl(text, x) && x >= kStand.min && x <= kStand.max) return Zaehlerstand::aus_wert(x);
+    return Zaehlerstand::getippt(text);
 }
 
 int datum_wert(const Ini& ini, const char* schluessel) {
@@ -125,8 +126,13 @@ std::string system_locale(const std::string& plattform) {
 void laden(Daten& d, const LadeUmgebung& u) {
     reste_entfernen(d._pfad);
     d._neu_tag = u.heute();
-    g_waehrung = gas::waehrung_aus_locale(system_locale(u.plattform_locale));
-    I18n& i18n = I18n::instance();
+    d._waehrung = gas::waehrung_aus_locale(system_locale(u.plattform_locale));
+    // The texts below are written in the chosen language, so the caller applies the
+    // choice as soon as it is known.
+    const auto waehlen = [&] {
+        if (u.auswahl) u.auswahl(d._sprache, d._waehrung);
+    };
+    const I18n& i18n = I18n::instance();
 
     std::string inhalt;
     Ini ini;
@@ -135,7 +141,7 @@ void laden(Daten& d, const LadeUmgebung& u) {
     const Lesen gelesen = datei_lesen(d._pfad, inhalt, kennung, fehlernummer);
     const bool lesbar = gelesen == Lesen::gelesen && ini_lesen(inhalt, ini);
     if (!lesbar) {
-        i18n.set_language(d._sprache);
+        waehlen();
         d._tarifname = i18n.tr("default.tariff_name");
         if (gelesen == Lesen::fehlt) {
             if (verweis_ohne_ziel(d._pfad, d._datei.verweisziel)) {
@@ -157,9 +163,8 @@ void laden(Daten& d, const LadeUmgebung& u) {
     d._sprache = text_wert(ini, "allgemein", "sprache", 10);
     if (d._sprache.empty()) d._sprache = "auto";
     const std::string w = text_wert(ini, "allgemein", "waehrung", 3);
-    g_waehrung =
-        gas::waehrung_bekannt(w) ? w : gas::waehrung_aus_locale(system_locale(u.plattform_locale));
-    i18n.set_language(d._sprache);
+    if (gas::waehrung_bekannt(w)) d._waehrung = w;
+    waehlen();
 
     if (ini.roh("tarif", "anbieter") != nullptr)
         d._anbieter = text_wert(ini, "tarif", "anbieter", 120);
@@ -175,7 +180,7 @@ void laden(Daten& d, const LadeUmgebung& u) {
         d._alt_stand = stand_anzeige(text_wert(ini, "zaehler", "letzter_stand", kZahlBytes));
         d._neu_stand = stand_anzeige(text_wert(ini, "zaehler", "aktueller_stand", kZahlBytes));
         // A date without a reading is stale: the next reading is taken today.
-        if (d._neu_stand.empty()) d._neu_tag = u.heute();
+        if (d._neu_stand.text.empty()) d._neu_tag = u.heute();
     }
 
     verlauf_lesen(ini, d);

@@ -21,13 +21,18 @@ struct LadeUmgebung {
     std::function<std::tm()> jetzt = ortszeit_jetzt;
     // The platform's locale name (Qt's system locale), used when no variable qualifies.
     std::string plattform_locale;
+    // Receives the language choice and the currency code as soon as they are known; the
+    // caller makes them active there. Texts laden writes afterwards (the tariff name of a
+    // first start, messages, readings) are in the format active after the call.
+    std::function<void(const std::string& sprache, const std::string& waehrung)> auswahl;
 };
 
 // The values a first start shows, set by the launch before laden.
 void startwerte(Daten& d);
 
-// Reads the file at d._pfad into d, g_waehrung and the active language. Never fails: a missing
-// file keeps the presets; a damaged one is moved aside and reported in d._meldung_start.
+// Reads the file at d._pfad into d, with the language and currency choice in d._sprache and
+// d._waehrung. Never fails: a missing file keeps the presets; a damaged one is moved aside and
+// reported in d._meldung_start. Sets no global state itself.
 void laden(Daten& d, const LadeUmgebung& u = {});
 
 // LC_ALL, LC_MONETARY, LANG: the first that is set, not empty and neither C nor POSIX;

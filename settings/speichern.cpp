@@ -1,7 +1,6 @@
 // Building the settings file from the model and replacing the file on disk.
 #include "settings/speichern.h"
 
-#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cmath>
@@ -40,21 +39,14 @@ int koordinate(double x) {
 
 } // namespace
 
-std::string stand_ini(const std::string& text) {
-    double x = 0;
-    return zahl_lesen(text, x) ? zahl_ini(x) : text;
-}
-
-std::string stand_text(double x) {
-    std::string s = zahl_ini(x);
-    std::replace(s.begin(), s.end(), '.', fmt().dezimal);
-    return s;
+std::string stand_ini(const Zaehlerstand& stand) {
+    return stand.zahl ? zahl_ini(stand.wert) : stand.text;
 }
 
 std::string einstellungen_text(const Daten& d) {
     Ini ini;
     ini.setze("allgemein", "sprache", d._sprache);
-    ini.setze("allgemein", "waehrung", g_waehrung);
+    ini.setze("allgemein", "waehrung", d._waehrung);
 
     const gas::Tarif& t = d._tarif;
     ini.setze("tarif", "anbieter", d._anbieter);

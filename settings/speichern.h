@@ -7,15 +7,11 @@
 #include "settings/daten.h"
 #include "settings/laden.h"
 
-// The stored form of a meter reading as typed: "%.10g" when it reads as a regional number,
-// else the text itself.
-std::string stand_ini(const std::string& text);
+// The stored form of a meter reading: "%.10g" of the number it read as when typed, else the
+// text itself.
+std::string stand_ini(const Zaehlerstand& stand);
 
-// A reading's display text in the active regional format: every digit the file holds, the
-// regional decimal sign, no grouping, no exponent; the regional reader takes back exactly x.
-std::string stand_text(double x);
-
-// The complete file text for d and the current currency g_waehrung.
+// The complete file text for d.
 std::string einstellungen_text(const Daten& d);
 
 struct Speicherbericht {

@@ -4,7 +4,7 @@
 namespace i18n_data {
 
 extern constexpr Text VALUES_el[ANZAHL] = {
-    {"about.comment", "Μετατρέπει τις ενδείξεις του μετρητή σε kWh και κόστος, όπως ακριβώς ο λογαριασμός αερίου."},
+    {"about.comment", "Μετατρέπει τις ενδείξεις του μετρητή σε kWh και κόστος, όπως ακριβώς ο λογαριασμός φυσικού αερίου."},
     {"about.dev_build", "Έκδοση ανάπτυξης"},
     {"about.disclaimer", "Όλα τα ποσά υπολογίζονται χωρίς εγγύηση. Δεσμευτικός είναι μόνο ο λογαριασμός του παρόχου σας."},
     {"about.disclaimer_title", "Αποποίηση ευθύνης"},
@@ -57,7 +57,7 @@ extern constexpr Text VALUES_el[ANZAHL] = {
     {"f.tariff.ph", "π.χ. βασικό τιμολόγιο"},
     {"f.vat", "ΦΠΑ"},
     {"f.zfactor", "Συντελεστής διόρθωσης"},
-    {"head.default", "Κόστος αερίου"},
+    {"head.default", "Κόστος φυσικού αερίου"},
     {"hint.enter_current", "Εισαγάγετε την τρέχουσα ένδειξη του μετρητή"},
     {"hint.enter_previous", "Εισαγάγετε την προηγούμενη ένδειξη του μετρητή"},
     {"kind.gross", "με ΦΠΑ"},
@@ -71,6 +71,7 @@ extern constexpr Text VALUES_el[ANZAHL] = {
     {"lic.missing", "Το THIRD_PARTY_LICENSES.txt δεν περιλαμβάνεται σε αυτή την εγκατάσταση."},
     {"mac.copy", "Αντιγραφή"},
     {"mac.cut", "Αποκοπή"},
+    {"mac.delete", "Διαγραφή"},
     {"mac.hide", "Απόκρυψη %s"},
     {"mac.minimize", "Ελαχιστοποίηση"},
     {"mac.paste", "Επικόλληση"},

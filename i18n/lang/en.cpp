@@ -71,6 +71,7 @@ extern constexpr Text VALUES_en[ANZAHL] = {
     {"lic.missing", "THIRD_PARTY_LICENSES.txt is not part of this installation."},
     {"mac.copy", "Copy"},
     {"mac.cut", "Cut"},
+    {"mac.delete", "Delete"},
     {"mac.hide", "Hide %s"},
     {"mac.minimize", "Minimize"},
     {"mac.paste", "Paste"},

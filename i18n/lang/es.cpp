@@ -71,6 +71,7 @@ extern constexpr Text VALUES_es[ANZAHL] = {
     {"lic.missing", "THIRD_PARTY_LICENSES.txt no forma parte de esta instalación."},
     {"mac.copy", "Copiar"},
     {"mac.cut", "Cortar"},
+    {"mac.delete", "Borrar"},
     {"mac.hide", "Ocultar %s"},
     {"mac.minimize", "Minimizar"},
     {"mac.paste", "Pegar"},

@@ -71,6 +71,7 @@ extern constexpr Text VALUES_ga[ANZAHL] = {
     {"lic.missing", "Níl THIRD_PARTY_LICENSES.txt mar chuid den suiteáil seo."},
     {"mac.copy", "Cóipeáil"},
     {"mac.cut", "Gearr"},
+    {"mac.delete", "Scrios"},
     {"mac.hide", "Folaigh %s"},
     {"mac.minimize", "Íoslaghdaigh"},
     {"mac.paste", "Greamaigh"},

@@ -71,6 +71,7 @@ extern constexpr Text VALUES_it[ANZAHL] = {
     {"lic.missing", "THIRD_PARTY_LICENSES.txt non fa parte di questa installazione."},
     {"mac.copy", "Copia"},
     {"mac.cut", "Taglia"},
+    {"mac.delete", "Elimina"},
     {"mac.hide", "Nascondi %s"},
     {"mac.minimize", "Riduci a icona"},
     {"mac.paste", "Incolla"},

@@ -71,6 +71,7 @@ extern constexpr Text VALUES_mt[ANZAHL] = {
     {"lic.missing", "THIRD_PARTY_LICENSES.txt mhuwiex parti minn din l-installazzjoni."},
     {"mac.copy", "Ikkopja"},
     {"mac.cut", "Aqta'"},
+    {"mac.delete", "Ħassar"},
     {"mac.hide", "Aħbi %s"},
     {"mac.minimize", "Imminimizza"},
     {"mac.paste", "Waħħal"},

@@ -71,6 +71,7 @@ extern constexpr Text VALUES_nb[ANZAHL] = {
     {"lic.missing", "THIRD_PARTY_LICENSES.txt er ikke en del av denne installasjonen."},
     {"mac.copy", "Kopier"},
     {"mac.cut", "Klipp ut"},
+    {"mac.delete", "Slett"},
     {"mac.hide", "Skjul %s"},
     {"mac.minimize", "Minimer"},
     {"mac.paste", "Lim inn"},

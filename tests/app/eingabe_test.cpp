@@ -16,16 +16,16 @@ TEST(Eingabe, ABurstOfKeystrokesIsOneUndoStep) {
     TestFenster f;
     GasApp& a = f.app;
     f.tippe(a._eNeuStand, QStringLiteral("1234,5"));
-    EXPECT_EQ(a._neu_stand, "1234,5"); // kept exactly as typed
-    EXPECT_EQ(a._undo.size(), 1u);
+    EXPECT_EQ(a.daten()._neu_stand.text, "1234,5"); // kept exactly as typed
+    EXPECT_EQ(a.sitzung().undo_schritte(), 1u);
     f.jetzt += 2; // a pause starts a new step
     QTest::keyClicks(a._eNeuStand, QStringLiteral("6"));
-    EXPECT_EQ(a._undo.size(), 2u);
+    EXPECT_EQ(a.sitzung().undo_schritte(), 2u);
     a.appUndo();
-    EXPECT_EQ(a._neu_stand, "1234,5");
+    EXPECT_EQ(a.daten()._neu_stand.text, "1234,5");
     EXPECT_EQ(a._eNeuStand->text(), QStringLiteral("1234,5"));
     a.appUndo();
-    EXPECT_EQ(a._neu_stand, "");
+    EXPECT_EQ(a.daten()._neu_stand.text, "");
 }
 
 TEST(Eingabe, TheMonthlyPaymentIsStoredOnlyWhenValid) {
@@ -43,11 +43,11 @@ TEST(Eingabe, TheMonthlyPaymentIsStoredOnlyWhenValid) {
     for (const Fall& c : faelle) {
         SCOPED_TRACE(c.text);
         f.einfuegen(a._eAbschlag, QStringLiteral("7"));
-        ASSERT_EQ(a._abschlag, 7);
+        ASSERT_EQ(a.daten()._abschlag, 7);
         f.einfuegen(a._eAbschlag, QString::fromUtf8(c.text));
         EXPECT_EQ(a._eAbschlag->text(), QString::fromUtf8(c.text));
         EXPECT_EQ(ist_markiert(a._eAbschlag), !c.gueltig);
-        EXPECT_EQ(a._abschlag, c.gueltig ? c.abschlag : 7);
+        EXPECT_EQ(a.daten()._abschlag, c.gueltig ? c.abschlag : 7);
     }
 }
 
@@ -57,11 +57,11 @@ TEST(Eingabe, NamesAreCutToWholeCharactersWithinTheByteLimit) {
     ASSERT_NE(a._eAnbieter, nullptr);
     a._eAnbieter->setText(QString(130, QLatin1Char('a')));
     a.textGeaendert(a._eAnbieter);
-    EXPECT_EQ(a._anbieter, std::string(120, 'a'));
+    EXPECT_EQ(a.daten()._anbieter, std::string(120, 'a'));
     a._eAnbieter->setText(QString(70, QChar(0x00E4))); // two bytes each
     a.textGeaendert(a._eAnbieter);
-    EXPECT_EQ(a._anbieter.size(), 120u);
-    EXPECT_EQ(QString::fromStdString(a._anbieter), QString(60, QChar(0x00E4)));
+    EXPECT_EQ(a.daten()._anbieter.size(), 120u);
+    EXPECT_EQ(QString::fromStdString(a.daten()._anbieter), QString(60, QChar(0x00E4)));
     EXPECT_EQ(a._eAnbieter->text().size(), 70) << "the field keeps what was typed";
 }
 
@@ -71,11 +71,11 @@ TEST(Eingabe, PastedControlCharactersDoNotReachTheModel) {
     TestFenster f;
     GasApp& a = f.app;
     f.einfuegen(a._eAnbieter, QStringLiteral("Stadt\twerke\nNord\r"));
-    EXPECT_EQ(a._anbieter, "StadtwerkeNord");
+    EXPECT_EQ(a.daten()._anbieter, "StadtwerkeNord");
     f.einfuegen(a._eTarif, QStringLiteral("\\sGas\x01 Plus"));
-    EXPECT_EQ(a._tarifname, "\\sGas Plus");
+    EXPECT_EQ(a.daten()._tarifname, "\\sGas Plus");
     f.einfuegen(a._eNeuStand, QStringLiteral("12\n5"));
-    EXPECT_EQ(a._neu_stand, "125");
+    EXPECT_EQ(a.daten()._neu_stand.text, "125");
 }
 
 // A language switch rewrites the readings in the new format, with every digit.
@@ -85,27 +85,27 @@ TEST(Eingabe, ALanguageSwitchKeepsEveryDigitOfTheReadings) {
     f.tippe(a._eAltStand, QStringLiteral("0.00001"));
     f.tippe(a._eNeuStand, QStringLiteral("12345678.125"));
     a.spracheGewaehlt("de");
-    EXPECT_EQ(a._alt_stand, "0,00001");
-    EXPECT_EQ(a._neu_stand, "12345678,125");
+    EXPECT_EQ(a.daten()._alt_stand.text, "0,00001");
+    EXPECT_EQ(a.daten()._neu_stand.text, "12345678,125");
     a.spracheGewaehlt("en");
-    EXPECT_EQ(a._neu_stand, "12345678.125");
+    EXPECT_EQ(a.daten()._neu_stand.text, "12345678.125");
 }
 
 TEST(Eingabe, CarryOverMakesTheCurrentReadingThePreviousOne) {
     TestFenster f;
     GasApp& a = f.app;
     const int rechnungstag = gas::tag_aus(2024, 2, 1);
-    a._alt_tag = gas::tag_aus(2024, 1, 1);
-    a._neu_tag = rechnungstag;
+    f.datum(Seite::alt, gas::tag_aus(2024, 1, 1));
+    f.datum(Seite::neu, rechnungstag);
     f.tippe(a._eAltStand, QStringLiteral("100"));
     f.tippe(a._eNeuStand, QStringLiteral("250.50"));
     ASSERT_TRUE(a._bWeiter->isEnabled());
-    const auto schritte = a._undo.size();
+    const auto schritte = a.sitzung().undo_schritte();
 
     QTest::mouseClick(a._bWeiter, Qt::LeftButton);
-    EXPECT_EQ(a._alt_tag, rechnungstag);
-    EXPECT_EQ(a._neu_tag, TestFenster::kHeute);
-    EXPECT_EQ(a._alt_stand, "250.50") << "carried exactly as typed";
+    EXPECT_EQ(a.daten()._alt_tag, rechnungstag);
+    EXPECT_EQ(a.daten()._neu_tag, TestFenster::kHeute);
+    EXPECT_EQ(a.daten()._alt_stand.text, "250.50") << "carried exactly as typed";
     EXPECT_EQ(a._eAltStand->text(), QStringLiteral("250.50"));
     EXPECT_TRUE(a._eNeuStand->text().isEmpty());
     EXPECT_EQ(a._eAltDatum->text(), QStringLiteral("01/02/2024"));
@@ -115,13 +115,13 @@ TEST(Eingabe, CarryOverMakesTheCurrentReadingThePreviousOne) {
     EXPECT_EQ(a._lBetragSub->text(), QStringLiteral("Enter the current meter reading"));
     EXPECT_FALSE(a._bWeiter->isEnabled());
     EXPECT_EQ(a._win->focusWidget(), a._eNeuStand);
-    EXPECT_EQ(a._undo.size(), schritte + 1);
+    EXPECT_EQ(a.sitzung().undo_schritte(), schritte + 1);
 
     a.appUndo();
-    EXPECT_EQ(a._alt_stand, "100");
-    EXPECT_EQ(a._neu_stand, "250.50");
-    EXPECT_EQ(a._alt_tag, gas::tag_aus(2024, 1, 1));
-    EXPECT_EQ(a._neu_tag, rechnungstag);
+    EXPECT_EQ(a.daten()._alt_stand.text, "100");
+    EXPECT_EQ(a.daten()._neu_stand.text, "250.50");
+    EXPECT_EQ(a.daten()._alt_tag, gas::tag_aus(2024, 1, 1));
+    EXPECT_EQ(a.daten()._neu_tag, rechnungstag);
     EXPECT_EQ(a._eAltStand->text(), QStringLiteral("100"));
     EXPECT_TRUE(a._lStatus->text().isEmpty()) << "a rebuild leaves an empty status line";
 }

@@ -16,6 +16,8 @@
 #include "core/kalender.h"
 #include "i18n/anzeige.h"
 #include "i18n/i18n.h"
+#include "session/rechnung.h"
+#include "settings/speichern.h"
 
 struct TestFenster {
     static inline const int kHeute = gas::tag_aus(2024, 3, 15);
@@ -54,6 +56,21 @@ struct TestFenster {
     // The tariff of a first start, which a file without these keys would not give.
     static inline const std::string kStarttarif =
         "[tarif]\npreise_brutto=true\ngrundpreis_monat=true\n";
+
+    // Starts again on the current document as aendern leaves it, the way a later launch
+    // finds it in the file: the undo history starts empty.
+    void neu_starten(const std::function<void(Daten&)>& aendern) {
+        Daten d = app.daten();
+        aendern(d);
+        const Speicherbericht b = speichern(d);
+        EXPECT_TRUE(b.gespeichert) << b.meldung;
+        app.starten(pfad(), "en_GB");
+    }
+
+    // Sets a date as a pick in the calendar does.
+    void datum(Seite seite, int tag) {
+        app.befehl([&](Sitzung& s) { return s.datumSetzen(seite, tag); });
+    }
 
     // Types into a field the way a user does: select all, then the keys; each key is one
     // edit, a fraction of a second after the last.

@@ -63,13 +63,14 @@ void oeffne(GasDatumFeld* feld) {
 TEST(Kalender, OpensOnTheStoredMonthOrOnTodaysBesideItsField) {
     TestFenster f; // today is 15 March 2024, the current date too
     GasApp& a = f.app;
-    a._neu_tag = gas::tag_aus(2023, 11, 20);
-    ASSERT_EQ(a._alt_tag, 0);
+    f.datum(Seite::neu, gas::tag_aus(2023, 11, 20));
+    ASSERT_EQ(a.daten()._alt_tag, 0);
+    const auto schritte = a.sitzung().undo_schritte();
 
     oeffne(a._eAltDatum);
     ASSERT_TRUE(offen(a));
     EXPECT_TRUE(a._pop->windowFlags().testFlag(Qt::Popup));
-    EXPECT_EQ(a._datumZiel, &a._alt_tag);
+    EXPECT_EQ(a._datumZiel, Seite::alt);
     EXPECT_EQ(a._picker->yearShown(), 2024);
     EXPECT_EQ(a._picker->monthShown(), 3);
     EXPECT_EQ(a._picker->minimumDate(), QDate(1900, 1, 1));
@@ -90,11 +91,11 @@ TEST(Kalender, OpensOnTheStoredMonthOrOnTodaysBesideItsField) {
     EXPECT_TRUE(!erster || !erster->isVisible());
     ASSERT_TRUE(a._pop && a._pop->isVisible());
     EXPECT_NE(a._pop, erster);
-    EXPECT_EQ(a._datumZiel, &a._neu_tag);
+    EXPECT_EQ(a._datumZiel, Seite::neu);
     EXPECT_EQ(a._datumFeld, a._eNeuDatum);
     EXPECT_EQ(a._picker->selectedDate(), QDate(2023, 11, 20));
     EXPECT_EQ(a._picker->monthShown(), 11);
-    EXPECT_TRUE(a._undo.empty()) << "opening changes nothing";
+    EXPECT_EQ(a.sitzung().undo_schritte(), schritte) << "opening changes nothing";
 }
 
 TEST(Kalender, PagingPicksNothingAndAClickOnAShownDayPicksAndCloses) {
@@ -107,22 +108,21 @@ TEST(Kalender, PagingPicksNothingAndAClickOnAShownDayPicksAndCloses) {
     QTest::mouseClick(knopf(k, "qt_calendar_nextmonth"), Qt::LeftButton);
     EXPECT_EQ(k->monthShown(), 4);
     EXPECT_TRUE(a._pop->isVisible());
-    EXPECT_EQ(a._neu_tag, TestFenster::kHeute);
-    EXPECT_TRUE(a._undo.empty());
+    EXPECT_EQ(a.daten()._neu_tag, TestFenster::kHeute);
+    EXPECT_TRUE(!a.sitzung().undo_moeglich());
 
     klicke_tag(k, QDate(2024, 4, 10));
     EXPECT_FALSE(offen(a));
-    EXPECT_EQ(a._neu_tag, gas::tag_aus(2024, 4, 10));
+    EXPECT_EQ(a.daten()._neu_tag, gas::tag_aus(2024, 4, 10));
     EXPECT_EQ(a._eNeuDatum->text(), QStringLiteral("10/04/2024"));
-    EXPECT_EQ(a._undo.size(), 1u);
-    EXPECT_EQ(a._undo.back().neu_tag, TestFenster::kHeute);
-    EXPECT_EQ(a._datumZiel, nullptr) << "the close report ends the target";
+    EXPECT_EQ(a.sitzung().undo_schritte(), 1u);
+    EXPECT_EQ(a._datumZiel, std::nullopt) << "the close report ends the target";
     EXPECT_EQ(a._datumFeld, nullptr);
 
     // The pick took part in the recalculation and in undo like any change.
     f.jetzt += 5;
     a.appUndo();
-    EXPECT_EQ(a._neu_tag, TestFenster::kHeute);
+    EXPECT_EQ(a.daten()._neu_tag, TestFenster::kHeute);
     EXPECT_EQ(a._eNeuDatum->text(), QStringLiteral("15/03/2024"));
 }
 
@@ -143,14 +143,14 @@ TEST(Kalender, AGreyedDayOfTheNeighbouringMonthOnlyTurnsThePage) {
         klicke_tag(k, c.tag);
         EXPECT_EQ(k->monthShown(), c.tag.month());
         EXPECT_TRUE(a._pop->isVisible());
-        EXPECT_EQ(a._neu_tag, TestFenster::kHeute);
-        EXPECT_TRUE(a._undo.empty());
+        EXPECT_EQ(a.daten()._neu_tag, TestFenster::kHeute);
+        EXPECT_TRUE(!a.sitzung().undo_moeglich());
         EXPECT_EQ(a._pickerMonat, 2024 * 12 + c.tag.month());
 
         klicke_tag(k, c.tag); // now a day of the shown month
         EXPECT_FALSE(offen(a));
-        EXPECT_EQ(a._neu_tag, gas::tag_aus(2024, c.tag.month(), c.tag.day()));
-        EXPECT_EQ(a._undo.size(), 1u);
+        EXPECT_EQ(a.daten()._neu_tag, gas::tag_aus(2024, c.tag.month(), c.tag.day()));
+        EXPECT_EQ(a.sitzung().undo_schritte(), 1u);
     }
 }
 
@@ -170,9 +170,10 @@ TEST(Kalender, PickingTheHeldDateOrTodayAgainClosesWithoutAStep) {
         SCOPED_TRACE(c.name);
         TestFenster f;
         GasApp& a = f.app;
-        a._neu_tag = c.gehalten;
-        a.inhaltBauen();
-        a.neue_basis();
+        f.neu_starten([&c](Daten& d) {
+            d._neu_tag = c.gehalten;
+            d._neu_stand = Zaehlerstand::aus_wert(5); // a date without a reading is today
+        });
         WARTE_BIS(a._eNeuDatum->isVisible());
         QSignalSpy angezeigt(a._eNeuDatum, &QLineEdit::textChanged);
         oeffne(a._eNeuDatum);
@@ -182,8 +183,8 @@ TEST(Kalender, PickingTheHeldDateOrTodayAgainClosesWithoutAStep) {
         else
             klicke_tag(a._picker, als_qdate(c.gehalten));
         EXPECT_FALSE(offen(a));
-        EXPECT_EQ(a._neu_tag, c.erwartet);
-        EXPECT_EQ(a._undo.size(), c.schritte);
+        EXPECT_EQ(a.daten()._neu_tag, c.erwartet);
+        EXPECT_EQ(a.sitzung().undo_schritte(), c.schritte);
         EXPECT_EQ(angezeigt.count(), static_cast<int>(c.schritte));
         EXPECT_EQ(a._eNeuDatum->text(), q(datum(c.erwartet)));
     }
@@ -210,14 +211,14 @@ TEST(Kalender, KeysOnADateField) {
         EXPECT_EQ(a._pop && a._pop->isVisible(), c.oeffnet);
         EXPECT_EQ(a._eNeuDatum->text(), QStringLiteral("15/03/2024"));
         if (c.oeffnet) {
-            EXPECT_EQ(a._datumZiel, &a._neu_tag);
+            EXPECT_EQ(a._datumZiel, Seite::neu);
         }
     }
     a.kalenderSchliessen();
     QTest::keyClicks(a._eNeuDatum, QStringLiteral("01.01.2020"));
     EXPECT_EQ(a._eNeuDatum->text(), QStringLiteral("15/03/2024")) << "never edited";
-    EXPECT_EQ(a._neu_tag, TestFenster::kHeute);
-    EXPECT_TRUE(a._undo.empty());
+    EXPECT_EQ(a.daten()._neu_tag, TestFenster::kHeute);
+    EXPECT_TRUE(!a.sitzung().undo_moeglich());
 }
 
 TEST(Kalender, TabMovesThroughTheDateFieldsLikeAnyField) {
@@ -247,7 +248,7 @@ TEST(Kalender, AnAccessiblePressOpensTheCalendar) {
     EXPECT_EQ(zugang->text(QAccessible::Name), QStringLiteral("Choose date"));
     aktionen->doAction(QAccessibleActionInterface::pressAction());
     ASSERT_TRUE(offen(a));
-    EXPECT_EQ(a._datumZiel, &a._alt_tag);
+    EXPECT_EQ(a._datumZiel, Seite::alt);
 }
 
 TEST(Kalender, ClosingEndsTheTargetButALateReportLeavesANewerCalendarAlone) {
@@ -257,24 +258,24 @@ TEST(Kalender, ClosingEndsTheTargetButALateReportLeavesANewerCalendarAlone) {
     ASSERT_TRUE(offen(a));
     QWidget* alt = a._pop;
     oeffne(a._eNeuDatum);
-    ASSERT_EQ(a._datumZiel, &a._neu_tag);
+    ASSERT_EQ(a._datumZiel, Seite::neu);
     a.popoverDidClose(alt); // the first calendar's report, arriving late
-    EXPECT_EQ(a._datumZiel, &a._neu_tag);
+    EXPECT_EQ(a._datumZiel, Seite::neu);
     EXPECT_EQ(a._datumFeld, a._eNeuDatum);
 
     QTest::keyClick(a._picker, Qt::Key_Escape); // closed by the user
     EXPECT_FALSE(offen(a));
-    EXPECT_EQ(a._datumZiel, nullptr);
+    EXPECT_EQ(a._datumZiel, std::nullopt);
     EXPECT_EQ(a._datumFeld, nullptr);
 
     oeffne(a._eNeuDatum);
     ASSERT_TRUE(offen(a));
     a.inhaltBauen(); // every rebuild closes it
     EXPECT_FALSE(offen(a));
-    EXPECT_EQ(a._datumZiel, nullptr);
+    EXPECT_EQ(a._datumZiel, std::nullopt);
     a.datumSetzen(gas::tag_aus(2020, 1, 1)); // a pick without a target is ignored
-    EXPECT_EQ(a._neu_tag, TestFenster::kHeute);
-    EXPECT_TRUE(a._undo.empty());
+    EXPECT_EQ(a.daten()._neu_tag, TestFenster::kHeute);
+    EXPECT_TRUE(!a.sitzung().undo_moeglich());
 }
 
 TEST(Kalender, ReturnPicksTheDayChosenWithTheArrowKeys) {
@@ -289,8 +290,8 @@ TEST(Kalender, ReturnPicksTheDayChosenWithTheArrowKeys) {
     EXPECT_TRUE(a._pop->isVisible());
     QTest::keyClick(v, Qt::Key_Return);
     EXPECT_FALSE(offen(a));
-    EXPECT_EQ(a._neu_tag, TestFenster::kHeute + 8);
-    EXPECT_EQ(a._undo.size(), 1u);
+    EXPECT_EQ(a.daten()._neu_tag, TestFenster::kHeute + 8);
+    EXPECT_EQ(a.sitzung().undo_schritte(), 1u);
 }
 
 TEST(Kalender, DaysUpToTheEpochArePickedButDayZeroShowsAsNoDate) {
@@ -298,16 +299,16 @@ TEST(Kalender, DaysUpToTheEpochArePickedButDayZeroShowsAsNoDate) {
     GasApp& a = f.app;
     f.tippe(a._eAltStand, QStringLiteral("0"));
     f.tippe(a._eNeuStand, QStringLiteral("100"));
-    const auto schritte = a._undo.size();
+    const auto schritte = a.sitzung().undo_schritte();
     oeffne(a._eAltDatum);
     ASSERT_TRUE(offen(a));
     a._picker->setCurrentPage(1969, 12); // as if paged there with the month menu
     klicke_tag(a._picker, QDate(1969, 12, 31));
     EXPECT_FALSE(offen(a));
-    EXPECT_EQ(a._alt_tag, -1);
+    EXPECT_EQ(a.daten()._alt_tag, -1);
     EXPECT_EQ(a._eAltDatum->text(), QStringLiteral("31/12/1969"));
-    EXPECT_EQ(a._undo.size(), schritte + 1);
-    EXPECT_FALSE(a._rechnung_gueltig) << "no date for the calculation";
+    EXPECT_EQ(a.sitzung().undo_schritte(), schritte + 1);
+    EXPECT_FALSE(rechnung(a.daten()).gueltig) << "no date for the calculation";
 
     oeffne(a._eAltDatum);
     ASSERT_TRUE(offen(a));
@@ -315,9 +316,9 @@ TEST(Kalender, DaysUpToTheEpochArePickedButDayZeroShowsAsNoDate) {
     a._picker->setCurrentPage(1970, 1);
     klicke_tag(a._picker, QDate(1970, 1, 1));
     EXPECT_FALSE(offen(a));
-    EXPECT_EQ(a._alt_tag, 0);
+    EXPECT_EQ(a.daten()._alt_tag, 0);
     EXPECT_EQ(a._eAltDatum->text(), QStringLiteral("01/01/1970"));
-    EXPECT_EQ(a._undo.size(), schritte + 2);
+    EXPECT_EQ(a.sitzung().undo_schritte(), schritte + 2);
     a.inhaltBauen();
     EXPECT_TRUE(a._eAltDatum->text().isEmpty());
 }

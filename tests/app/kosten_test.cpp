@@ -17,8 +17,8 @@ QString text(const QLabel* l) {
 TEST(Kostenkarte, PricesAYearWithGrossPricesAndAMonthlyStandingCharge) {
     TestFenster f("en", "EUR", TestFenster::kStarttarif); // 13.9 ct incl. VAT, 8.78 a month
     GasApp& a = f.app;
-    a._alt_tag = gas::tag_aus(2023, 1, 1);
-    a._neu_tag = a._alt_tag + 365;
+    f.datum(Seite::alt, gas::tag_aus(2023, 1, 1));
+    f.datum(Seite::neu, a.daten()._alt_tag + 365);
     f.tippe(a._eAltStand, QStringLiteral("0"));
     f.tippe(a._eNeuStand, QStringLiteral("1000"));
     EXPECT_EQ(text(a._lBetrag), QStringLiteral("€1,650.07"));
@@ -27,12 +27,13 @@ TEST(Kostenkarte, PricesAYearWithGrossPricesAndAMonthlyStandingCharge) {
     EXPECT_EQ(text(a._rGp), QStringLiteral("€88.54"));
     EXPECT_EQ(text(a._rNetto), QStringLiteral("€1,386.61"));
     EXPECT_EQ(text(a._rUst), QStringLiteral("€263.46"));
-    EXPECT_EQ(text(a._lBetragSub), QStringLiteral("incl. VAT, 01/01/2023 – 01/01/2024 (365\u00a0days)"));
+    EXPECT_EQ(text(a._lBetragSub),
+              QStringLiteral("incl. VAT, 01/01/2023 – 01/01/2024 (365\u00a0days)"));
     EXPECT_EQ(text(a._rPreis), QStringLiteral("13.90 ct/kWh incl. VAT  ·  1 m³ = 11.1134 kWh"));
-    EXPECT_TRUE(a._rechnung_gueltig);
+    EXPECT_TRUE(rechnung(a.daten()).gueltig);
     EXPECT_TRUE(a._bHinzu->isEnabled());
-    EXPECT_EQ(a._rechnung.brutto, 1650.07);
-    EXPECT_EQ(a._rechnung.kwh, 11113);
+    EXPECT_EQ(rechnung(a.daten()).eintrag.brutto, 1650.07);
+    EXPECT_EQ(rechnung(a.daten()).eintrag.kwh, 11113);
 }
 
 TEST(Kostenkarte, PricesAMonthWithNetPricesUnderGerman) {
@@ -40,8 +41,8 @@ TEST(Kostenkarte, PricesAMonthWithNetPricesUnderGerman) {
                   "[tarif]\narbeitspreis_ct=10\ngrundpreis_jahr=120\npreise_brutto=false\n"
                   "ust_prozent=19\nbrennwert=11\nzustandszahl=0.95\ngrundpreis_monat=false\n");
     GasApp& a = f.app;
-    a._alt_tag = gas::tag_aus(2024, 1, 1);
-    a._neu_tag = gas::tag_aus(2024, 2, 1);
+    f.datum(Seite::alt, gas::tag_aus(2024, 1, 1));
+    f.datum(Seite::neu, gas::tag_aus(2024, 2, 1));
     f.tippe(a._eAltStand, QStringLiteral("1000"));
     f.tippe(a._eNeuStand, QStringLiteral("2000"));
     EXPECT_EQ(text(a._lBetrag), QStringLiteral("1.255,68\u00a0€"));
@@ -89,8 +90,8 @@ TEST(Kostenkarte, HintsMarksAndEnabledStatesFollowTheInputs) {
     GasApp& a = f.app;
     for (const Fall& c : faelle) {
         SCOPED_TRACE(c.name);
-        a._alt_tag = c.alt_tag;
-        a._neu_tag = c.neu_tag;
+        f.datum(Seite::alt, c.alt_tag);
+        f.datum(Seite::neu, c.neu_tag);
         f.tippe(a._eAltStand, QString::fromUtf8(c.alt));
         f.tippe(a._eNeuStand, QString::fromUtf8(c.neu));
         EXPECT_TRUE(text(a._lBetragSub).startsWith(QString::fromUtf8(c.sub)))
@@ -113,15 +114,12 @@ TEST(Kostenkarte, HintsMarksAndEnabledStatesFollowTheInputs) {
 TEST(Kostenkarte, HeaderNamesSupplierAndTariff) {
     TestFenster f;
     GasApp& a = f.app;
-    a._anbieter.clear();
-    a._tarifname.clear();
-    a.aktualisieren();
+    f.einfuegen(a._eAnbieter, QString());
+    f.einfuegen(a._eTarif, QString());
     EXPECT_EQ(text(a._lKopf), QStringLiteral("Gas costs"));
-    a._tarifname = "Basis";
-    a.aktualisieren();
+    f.einfuegen(a._eTarif, QStringLiteral("Basis"));
     EXPECT_EQ(text(a._lKopf), QStringLiteral("Gas costs · Basis"));
-    a._anbieter = "Stadtwerke";
-    a.aktualisieren();
+    f.einfuegen(a._eAnbieter, QStringLiteral("Stadtwerke"));
     EXPECT_EQ(text(a._lKopf), QStringLiteral("Stadtwerke · Basis"));
 }
 

@@ -179,18 +179,17 @@ TEST_F(MenueTest, SwitchingTheLanguageRewritesTheReadingsInTheNewFormat) {
         a._laedt = false;
         f.tippe(a._eAltStand, fall.getippt);
         f.tippe(a._eNeuStand, QStringLiteral("1,5"));
-        const std::size_t schritte = a._undo.size();
+        const std::size_t schritte = a.sitzung().undo_schritte();
         a.status("vorher");
 
         mit_code(sprachmenue(a), "en")->trigger();
 
-        EXPECT_EQ(a._sprache, "en");
+        EXPECT_EQ(a.daten()._sprache, "en");
         EXPECT_EQ(I18n::instance().code, "en");
-        EXPECT_EQ(a._alt_stand, fall.danach);
+        EXPECT_EQ(a.daten()._alt_stand.text, fall.danach);
         EXPECT_EQ(str(a._eAltStand->text()), fall.danach) << "the rebuilt field shows it";
-        EXPECT_EQ(a._neu_stand, "1.5");
-        EXPECT_EQ(a._undo.size(), schritte) << "the rewrite is no undo step";
-        EXPECT_EQ(a._vorher, a.erfassen()) << "the rewritten state is the new baseline";
+        EXPECT_EQ(a.daten()._neu_stand.text, "1.5");
+        EXPECT_EQ(a.sitzung().undo_schritte(), schritte) << "the rewrite is no undo step";
         EXPECT_EQ(str(hauptmenues(a).at(1)->title()), "&Edit");
         EXPECT_EQ(markiert(sprachmenue(a)), std::vector<std::string>{"en"});
         EXPECT_TRUE(a._lStatus->text().isEmpty());
@@ -203,19 +202,20 @@ TEST_F(MenueTest, ALanguageSwitchIsNotUndoable) {
     TestFenster f("de");
     GasApp& a = f.app;
     f.tippe(a._eAltStand, QStringLiteral("12345,678"));
-    ASSERT_EQ(a._undo.size(), 1u);
+    ASSERT_EQ(a.sitzung().undo_schritte(), 1u);
     mit_code(sprachmenue(a), "en")->trigger();
-    ASSERT_EQ(a._undo.size(), 1u);
+    ASSERT_EQ(a.sitzung().undo_schritte(), 1u);
 
     a._aUndo->trigger();
-    EXPECT_EQ(a._alt_stand, "") << "undo goes back past the typing, not to the old format";
-    EXPECT_EQ(a._sprache, "en");
+    EXPECT_EQ(a.daten()._alt_stand.text, "")
+        << "undo goes back past the typing, not to the old format";
+    EXPECT_EQ(a.daten()._sprache, "en");
     EXPECT_EQ(I18n::instance().code, "en");
     EXPECT_FALSE(a._aUndo->isEnabled());
 
     a._aRedo->trigger();
-    EXPECT_EQ(a._alt_stand, "12345.678");
-    EXPECT_EQ(a._sprache, "en");
+    EXPECT_EQ(a.daten()._alt_stand.text, "12345.678");
+    EXPECT_EQ(a.daten()._sprache, "en");
 }
 
 TEST_F(MenueTest, ChoosingWhatIsAlreadyChosenDoesNothing) {
@@ -261,9 +261,9 @@ TEST_F(MenueTest, EuroToCrownsChangesWhatIsShownButNoStoredNumber) {
     f.tippe(a._eNeuStand, QStringLiteral("200"));
     ASSERT_TRUE(a._rPreis->text().contains(QStringLiteral("ct/kWh"))) << str(a._rPreis->text());
     ASSERT_TRUE(a._lBetrag->text().contains(QStringLiteral("€")));
-    const gas::Tarif tarif = a._tarif;
-    const Stand vorher = a.erfassen();
-    const auto undo = a._undo;
+    const gas::Tarif tarif = a.daten()._tarif;
+    const Daten vorher = a.daten();
+    const std::size_t undo = a.sitzung().undo_schritte();
 
     mit_code(waehrungsmenue(a), "SEK")->trigger();
 
@@ -272,11 +272,13 @@ TEST_F(MenueTest, EuroToCrownsChangesWhatIsShownButNoStoredNumber) {
     EXPECT_FALSE(a._rPreis->text().contains(QStringLiteral("ct/")));
     EXPECT_TRUE(a._lBetrag->text().contains(QStringLiteral("kr"))) << str(a._lBetrag->text());
     EXPECT_FALSE(a._lBetrag->text().contains(QStringLiteral("€")));
-    EXPECT_EQ(a._tarif.arbeitspreis_ct, tarif.arbeitspreis_ct);
-    EXPECT_EQ(a._tarif.grundpreis_jahr, tarif.grundpreis_jahr);
-    EXPECT_EQ(a.erfassen(), vorher) << "history and readings keep their numbers";
-    EXPECT_EQ(a._verlauf.size(), 1u);
-    EXPECT_EQ(a._undo, undo) << "a currency switch touches no undo step";
+    EXPECT_EQ(a.daten()._tarif.arbeitspreis_ct, tarif.arbeitspreis_ct);
+    EXPECT_EQ(a.daten()._tarif.grundpreis_jahr, tarif.grundpreis_jahr);
+    EXPECT_EQ(a.daten()._verlauf, vorher._verlauf) << "history and readings keep their numbers";
+    EXPECT_EQ(a.daten()._alt_stand, vorher._alt_stand);
+    EXPECT_EQ(a.daten()._neu_stand, vorher._neu_stand);
+    EXPECT_EQ(a.daten()._verlauf.size(), 1u);
+    EXPECT_EQ(a.sitzung().undo_schritte(), undo) << "a currency switch adds no undo step";
     EXPECT_EQ(markiert(waehrungsmenue(a)), std::vector<std::string>{"SEK"});
 }
 
@@ -286,14 +288,14 @@ TEST_F(MenueTest, CtrlZTypedInAReadingFieldUndoesTheModelsLastStep) {
     ASSERT_TRUE(QTest::qWaitForWindowActive(a._win));
     f.tippe(a._eNeuStand, QStringLiteral("123"));
     f.tippe(a._eAltStand, QStringLiteral("45"));
-    ASSERT_EQ(a._undo.size(), 2u);
+    ASSERT_EQ(a.sitzung().undo_schritte(), 2u);
     ASSERT_TRUE(a._eAltStand->hasFocus());
 
     strg(a._eAltStand, Qt::Key_Z);
-    EXPECT_EQ(a._alt_stand, "");
-    EXPECT_EQ(a._neu_stand, "123") << "only the last step";
-    EXPECT_EQ(a._undo.size(), 1u);
-    EXPECT_EQ(a._redo.size(), 1u) << "the model's history, not the field's own";
+    EXPECT_EQ(a.daten()._alt_stand.text, "");
+    EXPECT_EQ(a.daten()._neu_stand.text, "123") << "only the last step";
+    EXPECT_EQ(a.sitzung().undo_schritte(), 1u);
+    EXPECT_EQ(a.sitzung().redo_schritte(), 1u) << "the model's history, not the field's own";
 
     // The rebuild made new fields. While it shows new content only from the event loop,
     // the window passes through size 0 and is left inactive; shortcuts need it active.
@@ -301,14 +303,14 @@ TEST_F(MenueTest, CtrlZTypedInAReadingFieldUndoesTheModelsLastStep) {
     a._eNeuStand->setFocus();
     ASSERT_TRUE(QTest::qWaitFor([&a] { return a._eNeuStand->hasFocus(); }));
     strg(a._eNeuStand, Qt::Key_Z);
-    EXPECT_EQ(a._neu_stand, "");
+    EXPECT_EQ(a.daten()._neu_stand.text, "");
     EXPECT_EQ(str(a._eNeuStand->text()), "");
 
     strg(a._eNeuStand, Qt::Key_Z, Qt::ShiftModifier);
-    EXPECT_EQ(a._neu_stand, "123");
+    EXPECT_EQ(a.daten()._neu_stand.text, "123");
     EXPECT_EQ(str(a._eNeuStand->text()), "123");
-    EXPECT_EQ(a._undo.size(), 1u);
-    EXPECT_EQ(a._redo.size(), 1u);
+    EXPECT_EQ(a.sitzung().undo_schritte(), 1u);
+    EXPECT_EQ(a.sitzung().redo_schritte(), 1u);
 }
 
 TEST_F(MenueTest, UndoAndRedoAreEnabledExactlyWhileTheirStacksHoldSteps) {
@@ -316,20 +318,21 @@ TEST_F(MenueTest, UndoAndRedoAreEnabledExactlyWhileTheirStacksHoldSteps) {
     GasApp& a = f.app;
     ASSERT_TRUE(QTest::qWaitForWindowActive(a._win));
     auto zustand = [&a] {
-        EXPECT_EQ(a._aUndo->isEnabled(), a.undo_moeglich());
-        EXPECT_EQ(a._aRedo->isEnabled(), a.redo_moeglich());
+        EXPECT_EQ(a._aUndo->isEnabled(), a.sitzung().undo_moeglich());
+        EXPECT_EQ(a._aRedo->isEnabled(), a.sitzung().redo_moeglich());
         return std::pair{a._aUndo->isEnabled(), a._aRedo->isEnabled()};
     };
     EXPECT_EQ(zustand(), std::pair(false, false)) << "right after the start";
 
     // With an empty stack Ctrl+Z changes nothing, not even the field's own text.
     f.tippe(a._eNeuStand, QStringLiteral("7"));
-    a._undo.clear();
-    a.menueZustand();
+    f.neu_starten([](Daten&) {});
+    ASSERT_TRUE(QTest::qWaitForWindowActive(a._win));
+    ASSERT_FALSE(a.sitzung().undo_moeglich());
     strg(a._eNeuStand, Qt::Key_Z);
     EXPECT_EQ(str(a._eNeuStand->text()), "7");
-    EXPECT_EQ(a._neu_stand, "7");
-    EXPECT_EQ(a._redo.size(), 0u);
+    EXPECT_EQ(a.daten()._neu_stand.text, "7");
+    EXPECT_EQ(a.sitzung().redo_schritte(), 0u);
 
     f.jetzt += 2; // a new step, not merged with the typing before
     f.tippe(a._eNeuStand, QStringLiteral("8"));
@@ -372,7 +375,7 @@ TEST_F(MenueTest, TheTextActionsWorkOnTheFocusedField) {
     ASSERT_TRUE(a._eNeuStand->hasFocus());
     einfuegen->trigger();
     EXPECT_EQ(str(a._eNeuStand->text()), "4711.5");
-    EXPECT_EQ(a._neu_stand, "4711.5") << "a paste is an edit like typing";
+    EXPECT_EQ(a.daten()._neu_stand.text, "4711.5") << "a paste is an edit like typing";
 
     a._eAltStand->setFocus();
     a._eAltStand->selectAll();

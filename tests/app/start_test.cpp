@@ -25,12 +25,12 @@ TEST(Start, AFirstStartShowsTheLaunchValuesAndSavesShortlyAfter) {
     GasApp a;
     a.heute = [] { return TestFenster::kHeute; };
     a.starten(pfad, "en_GB");
-    EXPECT_EQ(a._anbieter, "Test");
-    EXPECT_EQ(a._tarif.arbeitspreis_ct, 13.9);
-    EXPECT_TRUE(a._tarif.grundpreis_monat);
-    EXPECT_EQ(a._neu_tag, TestFenster::kHeute);
+    EXPECT_EQ(a.daten()._anbieter, "Test");
+    EXPECT_EQ(a.daten()._tarif.arbeitspreis_ct, 13.9);
+    EXPECT_TRUE(a.daten()._tarif.grundpreis_monat);
+    EXPECT_EQ(a.daten()._neu_tag, TestFenster::kHeute);
     EXPECT_EQ(a._win->focusWidget(), a._eNeuStand);
-    EXPECT_FALSE(a.undo_moeglich()) << "the loaded state is the baseline";
+    EXPECT_FALSE(a.sitzung().undo_moeglich()) << "the loaded state is the baseline";
     EXPECT_TRUE(a._laedt);
     EXPECT_EQ(a._win->windowTitle(), QStringLiteral("Ventrolo"));
     // 0.8 s to the end of loading, then the 0.4 s save delay.
@@ -81,22 +81,21 @@ TEST(Start, SaveRequestsInABurstGiveOneWriteAndQuittingWritesOnce) {
 TEST(Start, ASaveAfterAFailureSaysThatSavingWorksAgain) {
     TestFenster f;
     GasApp& a = f.app;
-    const std::string vorher = a._pfad;
-    // A file where the folder should be makes the save fail, root's too.
-    const QString weg = f.ordner.filePath(QStringLiteral("weg"));
-    std::ofstream(weg.toStdString()) << "im Weg";
-    a._pfad = weg.toStdString() + "/einstellungen.ini";
+    // A folder with something in it where the file should be: the save cannot replace it,
+    // root's neither.
+    const QString pfad = QString::fromStdString(f.pfad());
+    ASSERT_TRUE(QFile::remove(pfad));
+    ASSERT_TRUE(QDir().mkpath(pfad + QStringLiteral("/im_weg")));
     a.speichernJetzt();
     EXPECT_TRUE(a._lStatus->text().startsWith(QStringLiteral("Saving failed: ")))
         << a._lStatus->text().toStdString();
-    QFile::remove(weg);
+    ASSERT_TRUE(QDir(pfad).removeRecursively());
     a.speichernJetzt();
     EXPECT_EQ(a._lStatus->text(), QStringLiteral("Saved again: your changes are safe."));
     a.status("Saved: 01/01/2024 – 01/02/2024");
     a.speichernJetzt();
     EXPECT_EQ(a._lStatus->text(), QStringLiteral("Saved: 01/01/2024 – 01/02/2024"))
         << "an ordinary save leaves the status line alone";
-    a._pfad = vorher;
 }
 
 TEST(Start, ARememberedPositionIsUsedOnlyWhileItLiesOnAScreen) {
@@ -116,9 +115,10 @@ TEST(Start, ARememberedPositionIsUsedOnlyWhileItLiesOnAScreen) {
     };
     for (const Fall& c : faelle) {
         SCOPED_TRACE(c.name);
-        a._oben_links = {c.x, c.y};
-        a._geo_da = true;
-        a.fensterPlatzieren();
+        f.neu_starten([&c](Daten& d) {
+            d._oben_links = {c.x, c.y};
+            d._geo_da = true;
+        });
         const QPoint p = a._win->pos();
         EXPECT_EQ(p == QPoint(static_cast<int>(c.x), static_cast<int>(c.y)), c.angenommen)
             << p.x() << "," << p.y();

@@ -27,16 +27,15 @@ std::string tarif(const std::string& grundpreis = "120", bool monat = false,
            (monat ? "true" : "false") + "\n" + weitere;
 }
 
-const Feld& feld_von(const GasApp& a, const void* ziel) {
-    const auto it = std::find_if(a._felder.begin(), a._felder.end(), [&](const Feld& f) {
-        return f.ziel == ziel || static_cast<const void*>(f.zielInt) == ziel;
-    });
+const Feld& feld_von(const GasApp& a, TarifFeld art) {
+    const auto it = std::find_if(a._felder.begin(), a._felder.end(),
+                                 [&](const Feld& f) { return f.art == art; });
     EXPECT_NE(it, a._felder.end());
     return *it;
 }
 
 QLineEdit* grundpreis_feld(const GasApp& a) {
-    return feld_von(a, &a._tarif.grundpreis_jahr).feld;
+    return feld_von(a, TarifFeld::grundpreis).feld;
 }
 
 // The label showing a text inside the card; each one is unique there.
@@ -166,7 +165,7 @@ TEST(Tarifkarte, RegisteredFieldsShowTheModelWithTheirRangesAndHints) {
         const Feld& feld = f.app._felder.at(c.nr);
         EXPECT_EQ(feld.feld->text(), QString::fromUtf8(c.text));
         EXPECT_EQ(feld.feld->toolTip(), QString::fromUtf8(c.tooltip));
-        EXPECT_EQ(feld.faktor, c.faktor);
+        EXPECT_EQ(f.app.sitzung().faktor(feld.art), c.faktor);
     }
 
     TestFenster f("en", "HUF", tarif());
@@ -212,15 +211,15 @@ TEST(Tarifkarte, EnteredValuesAreStoredOnlyInsideTheirRange) {
         TestFenster f("en", c.waehrung, tarif());
         GasApp& a = f.app;
         const Feld feld = a._felder.at(c.nr);
-        const gas::Tarif vorher = a._tarif;
+        const gas::Tarif vorher = a.daten()._tarif;
         einfuegen(feld.feld, QString::fromUtf8(c.text));
         EXPECT_EQ(ist_markiert(feld.feld), !c.gueltig);
         if (c.gueltig) {
-            EXPECT_DOUBLE_EQ(feld.ziel ? *feld.ziel : *feld.zielInt, c.gespeichert);
-            EXPECT_EQ(a._undo.size(), 1u);
+            EXPECT_DOUBLE_EQ(a.sitzung().wert(feld.art), c.gespeichert);
+            EXPECT_EQ(a.sitzung().undo_schritte(), 1u);
         } else {
-            EXPECT_EQ(a._tarif, vorher);
-            EXPECT_TRUE(a._undo.empty());
+            EXPECT_EQ(a.daten()._tarif, vorher);
+            EXPECT_TRUE(!a.sitzung().undo_moeglich());
         }
     }
 }
@@ -229,11 +228,11 @@ TEST(Tarifkarte, TypingDaysPerYearRoundsToTheNearestDay) {
     TestFenster f("en", "EUR", tarif());
     GasApp& a = f.app;
     f.tippe(a._felder.at(5).feld, QStringLiteral("365.5"));
-    EXPECT_EQ(a._tarif.tage_jahr, 366);
+    EXPECT_EQ(a.daten()._tarif.tage_jahr, 366);
     EXPECT_EQ(a._felder.at(5).feld->text(), QStringLiteral("365.5")) << "no reformatting";
-    EXPECT_EQ(a._undo.size(), 1u) << "the keystrokes form one step";
+    EXPECT_EQ(a.sitzung().undo_schritte(), 1u) << "the keystrokes form one step";
     a.appUndo();
-    EXPECT_EQ(a._tarif.tage_jahr, 365);
+    EXPECT_EQ(a.daten()._tarif.tage_jahr, 365);
     EXPECT_EQ(a._felder.at(5).feld->text(), QStringLiteral("365"));
 }
 
@@ -241,28 +240,28 @@ TEST(Tarifkarte, AnInvalidFieldKeepsTheLastValidValueUntilFixed) {
     TestFenster f("en", "EUR", tarif());
     GasApp& a = f.app;
     QLineEdit* ust = a._felder.at(4).feld;
-    a._alt_tag = gas::tag_aus(2024, 1, 1);
-    a._neu_tag = gas::tag_aus(2024, 2, 1);
+    f.datum(Seite::alt, gas::tag_aus(2024, 1, 1));
+    f.datum(Seite::neu, gas::tag_aus(2024, 2, 1));
     f.tippe(a._eAltStand, QStringLiteral("0"));
     f.tippe(a._eNeuStand, QStringLiteral("100"));
-    const double brutto = a._rechnung.brutto;
-    const auto schritte = a._undo.size();
+    const double brutto = rechnung(a.daten()).eintrag.brutto;
+    const auto schritte = a.sitzung().undo_schritte();
 
     f.jetzt += 2;
     f.tippe(ust, QString());
     EXPECT_TRUE(ist_markiert(ust));
-    EXPECT_EQ(a._tarif.ust_prozent, 19);
-    EXPECT_EQ(a._rechnung.brutto, brutto) << "the costs keep the last valid VAT";
-    EXPECT_EQ(a._undo.size(), schritte);
+    EXPECT_EQ(a.daten()._tarif.ust_prozent, 19);
+    EXPECT_EQ(rechnung(a.daten()).eintrag.brutto, brutto) << "the costs keep the last valid VAT";
+    EXPECT_EQ(a.sitzung().undo_schritte(), schritte);
 
     f.tippe(ust, QStringLiteral("7"));
     EXPECT_FALSE(ist_markiert(ust));
-    EXPECT_EQ(a._tarif.ust_prozent, 7);
-    EXPECT_LT(a._rechnung.brutto, brutto);
-    EXPECT_EQ(a._undo.size(), schritte + 1);
+    EXPECT_EQ(a.daten()._tarif.ust_prozent, 7);
+    EXPECT_LT(rechnung(a.daten()).eintrag.brutto, brutto);
+    EXPECT_EQ(a.sitzung().undo_schritte(), schritte + 1);
 
     a.appUndo(); // a rebuild: new fields from the model, unmarked
-    EXPECT_EQ(a._tarif.ust_prozent, 19);
+    EXPECT_EQ(a.daten()._tarif.ust_prozent, 19);
     EXPECT_EQ(a._felder.at(4).feld->text(), QStringLiteral("19.0"));
     EXPECT_FALSE(ist_markiert(a._felder.at(4).feld));
 }
@@ -275,17 +274,16 @@ TEST(Tarifkarte, YearAndMonthConvertTheStandingChargeWithOneUndoStepEach) {
     EXPECT_EQ(a._lGpEinheit->text(), QStringLiteral("€/Jahr netto"));
 
     QTest::mouseClick(a._rbMonat, Qt::LeftButton);
-    EXPECT_TRUE(a._tarif.grundpreis_monat);
-    EXPECT_DOUBLE_EQ(a._tarif.grundpreis_jahr, 10);
+    EXPECT_TRUE(a.daten()._tarif.grundpreis_monat);
+    EXPECT_DOUBLE_EQ(a.daten()._tarif.grundpreis_jahr, 10);
     EXPECT_EQ(grundpreis_feld(a)->text(), QStringLiteral("10,00"));
     EXPECT_EQ(a._lGpEinheit->text(), QStringLiteral("€/Monat netto"));
     EXPECT_FALSE(a._rbJahr->isChecked()) << "the pair is exclusive";
-    EXPECT_EQ(a._undo.size(), 1u);
-    EXPECT_EQ(a._undo.back().tarif.grundpreis_jahr, 120);
+    EXPECT_EQ(a.sitzung().undo_schritte(), 1u);
 
     a.appUndo();
-    EXPECT_FALSE(a._tarif.grundpreis_monat);
-    EXPECT_DOUBLE_EQ(a._tarif.grundpreis_jahr, 120);
+    EXPECT_FALSE(a.daten()._tarif.grundpreis_monat);
+    EXPECT_DOUBLE_EQ(a.daten()._tarif.grundpreis_jahr, 120);
     EXPECT_TRUE(a._rbJahr->isChecked());
     EXPECT_EQ(grundpreis_feld(a)->text(), QStringLiteral("120,00"));
     EXPECT_EQ(a._lGpEinheit->text(), QStringLiteral("€/Jahr netto"));
@@ -294,80 +292,80 @@ TEST(Tarifkarte, YearAndMonthConvertTheStandingChargeWithOneUndoStepEach) {
     ASSERT_TRUE(a._rbMonat->isChecked());
     WARTE_BIS(a._rbJahr->isVisible()); // a rebuild shows its new widgets from the event loop
     QTest::mouseClick(a._rbJahr, Qt::LeftButton);
-    EXPECT_DOUBLE_EQ(a._tarif.grundpreis_jahr, 120);
+    EXPECT_DOUBLE_EQ(a.daten()._tarif.grundpreis_jahr, 120);
     EXPECT_EQ(grundpreis_feld(a)->text(), QStringLiteral("120,00"));
     a.appUndo();
-    EXPECT_TRUE(a._tarif.grundpreis_monat);
-    EXPECT_DOUBLE_EQ(a._tarif.grundpreis_jahr, 10);
+    EXPECT_TRUE(a.daten()._tarif.grundpreis_monat);
+    EXPECT_DOUBLE_EQ(a.daten()._tarif.grundpreis_jahr, 10);
     WARTE_BIS(a._rbMonat->isVisible());
 
     // Clicking the button that is already on changes nothing and records nothing.
-    const auto schritte = a._undo.size();
+    const auto schritte = a.sitzung().undo_schritte();
     QTest::mouseClick(a._rbMonat, Qt::LeftButton);
-    EXPECT_EQ(a._undo.size(), schritte);
+    EXPECT_EQ(a.sitzung().undo_schritte(), schritte);
 }
 
 TEST(Tarifkarte, AConvertedChargeMayLeaveTheRangeButTypingIsCheckedAgain) {
     TestFenster f("en", "EUR", tarif("9000", true));
     GasApp& a = f.app;
     QTest::mouseClick(a._rbJahr, Qt::LeftButton);
-    EXPECT_DOUBLE_EQ(a._tarif.grundpreis_jahr, 108000);
+    EXPECT_DOUBLE_EQ(a.daten()._tarif.grundpreis_jahr, 108000);
     EXPECT_EQ(grundpreis_feld(a)->text(), QStringLiteral("108000.00"));
     EXPECT_FALSE(ist_markiert(grundpreis_feld(a))) << "setting the text is not typing";
-    const auto schritte = a._undo.size();
+    const auto schritte = a.sitzung().undo_schritte();
 
     einfuegen(grundpreis_feld(a), QStringLiteral("108000"));
     EXPECT_TRUE(ist_markiert(grundpreis_feld(a)));
-    EXPECT_DOUBLE_EQ(a._tarif.grundpreis_jahr, 108000) << "kept, though out of range";
-    EXPECT_EQ(a._undo.size(), schritte);
+    EXPECT_DOUBLE_EQ(a.daten()._tarif.grundpreis_jahr, 108000) << "kept, though out of range";
+    EXPECT_EQ(a.sitzung().undo_schritte(), schritte);
     einfuegen(grundpreis_feld(a), QStringLiteral("500"));
     EXPECT_FALSE(ist_markiert(grundpreis_feld(a)));
-    EXPECT_DOUBLE_EQ(a._tarif.grundpreis_jahr, 500);
-    EXPECT_EQ(a._undo.size(), schritte + 1);
+    EXPECT_DOUBLE_EQ(a.daten()._tarif.grundpreis_jahr, 500);
+    EXPECT_EQ(a.sitzung().undo_schritte(), schritte + 1);
 }
 
 TEST(Tarifkarte, GrossPricesKeepTheNumbersAndRecomputeTheCosts) {
     TestFenster f("en", "EUR", tarif());
     GasApp& a = f.app;
-    a._alt_tag = gas::tag_aus(2023, 1, 1);
-    a._neu_tag = gas::tag_aus(2024, 1, 1);
+    f.datum(Seite::alt, gas::tag_aus(2023, 1, 1));
+    f.datum(Seite::neu, gas::tag_aus(2024, 1, 1));
     f.tippe(a._eAltStand, QStringLiteral("0"));
     f.tippe(a._eNeuStand, QStringLiteral("1000"));
-    ASSERT_TRUE(a._rechnung_gueltig);
-    const double netto_preise = a._rechnung.brutto;
+    ASSERT_TRUE(rechnung(a.daten()).gueltig);
+    const double netto_preise = rechnung(a.daten()).eintrag.brutto;
     EXPECT_EQ(a._lApEinheit->text(), QStringLiteral("ct/kWh excl. VAT"));
-    const auto schritte = a._undo.size();
+    const auto schritte = a.sitzung().undo_schritte();
 
     QTest::mouseClick(a._rbBrutto, Qt::LeftButton);
-    EXPECT_TRUE(a._tarif.preise_brutto);
+    EXPECT_TRUE(a.daten()._tarif.preise_brutto);
     EXPECT_FALSE(a._rbNetto->isChecked());
     EXPECT_EQ(a._felder.at(0).feld->text(), QStringLiteral("13.9000"));
-    EXPECT_EQ(a._tarif.arbeitspreis_ct, 13.9);
-    EXPECT_EQ(a._tarif.grundpreis_jahr, 120);
+    EXPECT_EQ(a.daten()._tarif.arbeitspreis_ct, 13.9);
+    EXPECT_EQ(a.daten()._tarif.grundpreis_jahr, 120);
     EXPECT_EQ(a._lApEinheit->text(), QStringLiteral("ct/kWh incl. VAT"));
     EXPECT_EQ(a._lGpEinheit->text(), QStringLiteral("€/year incl. VAT"));
-    EXPECT_NEAR(a._rechnung.brutto, netto_preise / 1.19, 0.05);
-    EXPECT_EQ(a._undo.size(), schritte + 1);
+    EXPECT_NEAR(rechnung(a.daten()).eintrag.brutto, netto_preise / 1.19, 0.05);
+    EXPECT_EQ(a.sitzung().undo_schritte(), schritte + 1);
 }
 
 TEST(Tarifkarte, TheRoundingBoxRecomputesTheKwhAndIsOneStep) {
     TestFenster f("en", "EUR", tarif());
     GasApp& a = f.app;
-    a._alt_tag = gas::tag_aus(2024, 1, 1);
-    a._neu_tag = gas::tag_aus(2024, 2, 1);
+    f.datum(Seite::alt, gas::tag_aus(2024, 1, 1));
+    f.datum(Seite::neu, gas::tag_aus(2024, 2, 1));
     f.tippe(a._eAltStand, QStringLiteral("0"));
     f.tippe(a._eNeuStand, QStringLiteral("100"));
     ASSERT_TRUE(a._cbRunden->isChecked());
-    EXPECT_EQ(a._rechnung.kwh, 1111); // 100 × 11.55 × 0.9622 = 1111.341
-    const auto schritte = a._undo.size();
+    EXPECT_EQ(rechnung(a.daten()).eintrag.kwh, 1111); // 100 × 11.55 × 0.9622 = 1111.341
+    const auto schritte = a.sitzung().undo_schritte();
 
     QTest::mouseClick(a._cbRunden, Qt::LeftButton);
-    EXPECT_FALSE(a._tarif.kwh_runden);
-    EXPECT_NEAR(a._rechnung.kwh, 1111.341, 1e-9);
+    EXPECT_FALSE(a.daten()._tarif.kwh_runden);
+    EXPECT_NEAR(rechnung(a.daten()).eintrag.kwh, 1111.341, 1e-9);
     EXPECT_EQ(a._rM3->text(), QStringLiteral("100.000 m³ = 1,111.3 kWh"));
-    EXPECT_EQ(a._undo.size(), schritte + 1);
+    EXPECT_EQ(a.sitzung().undo_schritte(), schritte + 1);
     a.appUndo();
-    EXPECT_TRUE(a._tarif.kwh_runden);
+    EXPECT_TRUE(a.daten()._tarif.kwh_runden);
     EXPECT_TRUE(a._cbRunden->isChecked());
 }
 
@@ -377,9 +375,9 @@ TEST(Tarifkarte, ASwitchDuringTheBuildRecordsNothing) {
     a._baut = true;
     a._rbMonat->setChecked(true);
     a._baut = false;
-    EXPECT_FALSE(a._tarif.grundpreis_monat);
-    EXPECT_EQ(a._tarif.grundpreis_jahr, 120);
-    EXPECT_TRUE(a._undo.empty());
+    EXPECT_FALSE(a.daten()._tarif.grundpreis_monat);
+    EXPECT_EQ(a.daten()._tarif.grundpreis_jahr, 120);
+    EXPECT_TRUE(!a.sitzung().undo_moeglich());
 }
 
 } // namespace

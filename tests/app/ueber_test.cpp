@@ -250,12 +250,12 @@ TEST_F(UeberTest, WhileItIsOpenTheMainWindowTakesNoInput) {
     oeffnen(a, [&](QDialog* d) {
         EXPECT_EQ(d->windowModality(), Qt::ApplicationModal);
         QTest::keyClick(fenster, Qt::Key_5);
-        EXPECT_EQ(a._neu_stand, "") << "the key reached the window behind the dialog";
+        EXPECT_EQ(a.daten()._neu_stand.text, "") << "the key reached the window behind the dialog";
         d->reject();
     });
     // The same key once the dialog is gone does arrive.
     QTest::keyClick(fenster, Qt::Key_5);
-    EXPECT_EQ(a._neu_stand, "5");
+    EXPECT_EQ(a.daten()._neu_stand.text, "5");
 }
 
 TEST_F(UeberTest, TwoOpeningsShowTwoFreshIdenticalDialogs) {

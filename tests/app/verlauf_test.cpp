@@ -16,7 +16,6 @@
 #include "app/ansicht.h"
 #include "app/verlauf_ansichten.h"
 #include "fenster_hilfen.h"
-#include "settings/laden.h"
 #include "warten.h"
 
 namespace {
@@ -52,14 +51,9 @@ Eintrag periode(int von, int bis, double brutto = 100) {
     return e;
 }
 
-// The history as loading leaves it: sorted, shown, and the baseline of undo.
-void verlauf_setzen(GasApp& a, std::vector<Eintrag> liste) {
-    std::sort(liste.begin(), liste.end(), frueher_im_verlauf);
-    a._verlauf = Verlauf(std::move(liste));
-    a.verlaufAnzeigen();
-    a.neue_basis();
-    a._undo.clear();
-    a._redo.clear();
+// The history as a later launch finds it in the file: sorted, shown, the baseline of undo.
+void verlauf_setzen(TestFenster& f, std::vector<Eintrag> liste) {
+    f.neu_starten([&liste](Daten& d) { d._verlauf = Verlauf(std::move(liste)); });
 }
 
 std::vector<GasJahrKopf*> koepfe(const GasApp& a) {
@@ -105,8 +99,8 @@ void jahr_waehlen(GasApp& a, int jahr) {
 
 // Readings and dates that the costs card turns into a period that may be saved.
 void periode_tippen(TestFenster& f, int von, int bis, const char* alt, const char* neu) {
-    f.app._alt_tag = von;
-    f.app._neu_tag = bis;
+    f.datum(Seite::alt, von);
+    f.datum(Seite::neu, bis);
     f.tippe(f.app._eAltStand, QString::fromLatin1(alt));
     f.tippe(f.app._eNeuStand, QString::fromLatin1(neu));
     ASSERT_TRUE(f.app._bHinzu->isEnabled());
@@ -124,7 +118,7 @@ QMessageBox* frage(const GasApp& a) {
 
 std::vector<std::pair<int, int>> daten(const GasApp& a) {
     std::vector<std::pair<int, int>> d;
-    for (const Eintrag& e : a._verlauf) d.emplace_back(e.von, e.bis);
+    for (const Eintrag& e : a.daten()._verlauf) d.emplace_back(e.von, e.bis);
     return d;
 }
 
@@ -167,7 +161,7 @@ TEST(Verlaufsliste, TheCurrentYearOrElseTheNewestYearIsOpenAtFirst) {
     for (const Fall& c : faelle) {
         SCOPED_TRACE(c.name);
         TestFenster f; // today is 15 March 2024
-        verlauf_setzen(f.app, c.verlauf);
+        verlauf_setzen(f, c.verlauf);
         const auto k = koepfe(f.app);
         ASSERT_EQ(k.size(), c.offen.size());
         for (std::size_t i = 0; i < k.size(); ++i) EXPECT_EQ(offen(k[i]), c.offen[i]) << i;
@@ -179,9 +173,9 @@ TEST(Verlaufsliste, TheCurrentYearOrElseTheNewestYearIsOpenAtFirst) {
 
 TEST(Verlaufsliste, YearHeadersCountAndSumTheirPeriods) {
     TestFenster f;
-    verlauf_setzen(f.app, {periode(tag(2024, 1, 1), tag(2024, 2, 1), 100.004),
-                           periode(tag(2023, 12, 1), tag(2024, 1, 1), 50.002),
-                           periode(tag(2022, 12, 1), tag(2023, 1, 1), 7.5)});
+    verlauf_setzen(f, {periode(tag(2024, 1, 1), tag(2024, 2, 1), 100.004),
+                       periode(tag(2023, 12, 1), tag(2024, 1, 1), 50.002),
+                       periode(tag(2022, 12, 1), tag(2023, 1, 1), 7.5)});
     const auto k = koepfe(f.app);
     ASSERT_EQ(k.size(), 2u);
     EXPECT_EQ(k[0]->jahrText(), QStringLiteral("2024"));
@@ -193,7 +187,7 @@ TEST(Verlaufsliste, YearHeadersCountAndSumTheirPeriods) {
 TEST(Verlaufsliste, OpeningAndClosingAYearSurvivesRebuildsButNotAnAddToIt) {
     TestFenster f;
     GasApp& a = f.app;
-    verlauf_setzen(a, {periode(tag(2024, 1, 1), tag(2024, 2, 1)),
+    verlauf_setzen(f, {periode(tag(2024, 1, 1), tag(2024, 2, 1)),
                        periode(tag(2023, 1, 1), tag(2023, 2, 1)),
                        periode(tag(2022, 1, 1), tag(2022, 2, 1))});
     // A click on the strip closes the open year; the triangle opens another one.
@@ -267,7 +261,7 @@ TEST(Verlaufsliste, RowsShowDatesAmountConsumptionAndTheTariffInGross) {
         e.tarif = c.tarif;
         e.anbieter = c.anbieter;
         e.tarifname = c.tarifname;
-        verlauf_setzen(f.app, {e});
+        verlauf_setzen(f, {e});
         const auto z = sichtbar(f.app);
         ASSERT_EQ(z.size(), 1u);
         EXPECT_EQ(z[0]->zeitraum(), QStringLiteral("01/01/2024 – 01/02/2024 (31\u00a0days)"));
@@ -286,7 +280,7 @@ TEST(Verlaufsliste, ARowWithoutTariffSaysSoAndHasNoTooltip) {
     e.mit_tarif = false;
     e.anbieter.clear();
     e.tarifname.clear();
-    verlauf_setzen(f.app, {e});
+    verlauf_setzen(f, {e});
     const auto z = sichtbar(f.app);
     ASSERT_EQ(z.size(), 1u);
     EXPECT_EQ(z[0]->tarif(), QStringLiteral("Tariff not saved"));
@@ -295,7 +289,7 @@ TEST(Verlaufsliste, ARowWithoutTariffSaysSoAndHasNoTooltip) {
 
 TEST(Verlaufsliste, RowsInGermanUseGermanDatesAndMoney) {
     TestFenster f("de", "EUR");
-    verlauf_setzen(f.app, {periode(tag(2024, 1, 1), tag(2024, 2, 1), 1650.07)});
+    verlauf_setzen(f, {periode(tag(2024, 1, 1), tag(2024, 2, 1), 1650.07)});
     const auto z = sichtbar(f.app);
     ASSERT_EQ(z.size(), 1u);
     EXPECT_EQ(z[0]->betrag(), QStringLiteral("1.650,07\u00a0€"));
@@ -339,7 +333,7 @@ TEST(Verlaufsliste, ThumbsTellWhetherThePaymentCoversTheMonthlyAverage) {
         Eintrag e = periode(bis - c.tage, bis, c.brutto);
         e.abschlag = c.eigene;
         e.tarif.tage_jahr = 360; // the check counts 365 days a year, whatever the tariff says
-        verlauf_setzen(a, {e});
+        verlauf_setzen(f, {e});
         f.tippe(a._eAbschlag, QString::fromLatin1(c.zahlung));
         const auto z = sichtbar(a);
         ASSERT_EQ(z.size(), 1u);
@@ -366,7 +360,7 @@ TEST(Verlaufsliste, AClickSelectsARowForRemovalAndARebuildForgetsIt) {
     TestFenster f;
     GasApp& a = f.app;
     verlauf_setzen(
-        a, {periode(tag(2024, 1, 1), tag(2024, 2, 1)), periode(tag(2024, 2, 1), tag(2024, 3, 1))});
+        f, {periode(tag(2024, 1, 1), tag(2024, 2, 1)), periode(tag(2024, 2, 1), tag(2024, 3, 1))});
     auto z = sichtbar(a);
     ASSERT_EQ(z.size(), 2u);
     klick(z[1]);
@@ -428,7 +422,7 @@ TEST(Verlaufsliste, RemovingTheFilteredYearsLastPeriodFallsBack) {
         std::vector<Eintrag> v = {periode(tag(2022, 1, 1), tag(2022, 2, 1)),
                                   periode(tag(2021, 1, 1), tag(2021, 2, 1))};
         if (c.dieses_jahr) v.push_back(periode(tag(2024, 1, 1), tag(2024, 2, 1)));
-        verlauf_setzen(a, v);
+        verlauf_setzen(f, v);
         jahr_waehlen(a, 2022);
         // Open 2022 and pick its one period.
         GasJahrKopf* k2022 = nullptr;
@@ -438,14 +432,15 @@ TEST(Verlaufsliste, RemovingTheFilteredYearsLastPeriodFallsBack) {
         if (!offen(k2022)) klick_kopf(k2022);
         GasZeile* ziel = nullptr;
         for (GasZeile* z : sichtbar(a))
-            if (a._verlauf[static_cast<std::size_t>(z->idx)].bis == tag(2022, 2, 1)) ziel = z;
+            if (a.daten()._verlauf[static_cast<std::size_t>(z->idx)].bis == tag(2022, 2, 1))
+                ziel = z;
         ASSERT_NE(ziel, nullptr);
         klick(ziel);
         klick(a._bEntfernen);
         QMessageBox* ja_frage = frage(a);
         ASSERT_NE(ja_frage, nullptr);
         QTest::keyClick(ja_frage, Qt::Key_Return);
-        WARTE_BIS(a._verlauf.size() == v.size() - 1);
+        WARTE_BIS(a.daten()._verlauf.size() == v.size() - 1);
         EXPECT_EQ(a._cbJahr->currentData().toInt(), c.danach);
         EXPECT_EQ(a._cbJahr->findData(2022), -1);
     }
@@ -472,50 +467,51 @@ TEST(Perioden, AddingSavesThenUpdatesThePeriodWithTheSameDates) {
     GasApp& a = f.app;
     const int von = tag(2024, 1, 1), bis = tag(2024, 2, 1);
     periode_tippen(f, von, bis, "1000", "1100");
-    const std::size_t schritte = a._undo.size();
+    const std::size_t schritte = a.sitzung().undo_schritte();
     klick(a._bHinzu);
-    ASSERT_EQ(a._verlauf.size(), 1u);
+    ASSERT_EQ(a.daten()._verlauf.size(), 1u);
     EXPECT_EQ(a._lStatus->text(), QStringLiteral("Saved: 01/01/2024 – 01/02/2024"));
-    EXPECT_EQ(a._verlauf[0], a._rechnung);
-    EXPECT_EQ(a._undo.size(), schritte + 1);
+    EXPECT_EQ(a.daten()._verlauf[0], rechnung(a.daten()).eintrag);
+    EXPECT_EQ(a.sitzung().undo_schritte(), schritte + 1);
 
     f.tippe(a._eNeuStand, QStringLiteral("1200"));
     klick(a._bHinzu);
-    ASSERT_EQ(a._verlauf.size(), 1u);
+    ASSERT_EQ(a.daten()._verlauf.size(), 1u);
     EXPECT_EQ(a._lStatus->text(), QStringLiteral("Period updated: 01/01/2024 – 01/02/2024"));
-    EXPECT_EQ(a._verlauf[0].stand_bis, 1200);
+    EXPECT_EQ(a.daten()._verlauf[0].stand_bis, 1200);
     EXPECT_EQ(koepfe(a).size(), 1u);
     EXPECT_EQ(sichtbar(a).size(), 1u);
     // Each add is its own undo step: undoing the update brings the first values back.
     a.appUndo();
-    ASSERT_EQ(a._verlauf.size(), 1u);
-    EXPECT_EQ(a._verlauf[0].stand_bis, 1100);
+    ASSERT_EQ(a.daten()._verlauf.size(), 1u);
+    EXPECT_EQ(a.daten()._verlauf[0].stand_bis, 1100);
 }
 
 TEST(Perioden, AnAddOverwritesEveryEntryWithItsDatesAndSortsTheRest) {
     TestFenster f;
     GasApp& a = f.app;
     const int von = tag(2024, 1, 1), bis = tag(2024, 2, 1);
-    verlauf_setzen(a,
+    verlauf_setzen(f,
                    {periode(von, bis, 1), periode(von, bis, 2), periode(tag(2024, 1, 15), bis, 3),
                     periode(tag(2023, 1, 1), tag(2023, 2, 1))});
     periode_tippen(f, von, bis, "1000", "1100");
     klick(a._bHinzu);
     EXPECT_EQ(a._lStatus->text(), QStringLiteral("Period updated: 01/01/2024 – 01/02/2024"));
-    ASSERT_EQ(a._verlauf.size(), 4u);
+    ASSERT_EQ(a.daten()._verlauf.size(), 4u);
     // The later start sorts first among equal ends; both twins carry the new values.
-    EXPECT_EQ(a._verlauf[0].von, tag(2024, 1, 15));
-    EXPECT_EQ(a._verlauf[1], a._rechnung);
-    EXPECT_EQ(a._verlauf[2], a._rechnung);
-    EXPECT_EQ(a._verlauf[3].bis, tag(2023, 2, 1));
+    EXPECT_EQ(a.daten()._verlauf[0].von, tag(2024, 1, 15));
+    EXPECT_EQ(a.daten()._verlauf[1], rechnung(a.daten()).eintrag);
+    EXPECT_EQ(a.daten()._verlauf[2], rechnung(a.daten()).eintrag);
+    EXPECT_EQ(a.daten()._verlauf[3].bis, tag(2023, 2, 1));
 
     // Same end, a different start: a new entry.
     periode_tippen(f, tag(2023, 12, 1), bis, "900", "1100");
     klick(a._bHinzu);
     EXPECT_EQ(a._lStatus->text(), QStringLiteral("Saved: 01/12/2023 – 01/02/2024"));
-    ASSERT_EQ(a._verlauf.size(), 5u);
-    EXPECT_TRUE(std::is_sorted(a._verlauf.begin(), a._verlauf.end(), frueher_im_verlauf));
-    EXPECT_EQ(a._verlauf[3].von, tag(2023, 12, 1));
+    ASSERT_EQ(a.daten()._verlauf.size(), 5u);
+    EXPECT_TRUE(
+        std::is_sorted(a.daten()._verlauf.begin(), a.daten()._verlauf.end(), frueher_im_verlauf));
+    EXPECT_EQ(a.daten()._verlauf[3].von, tag(2023, 12, 1));
     EXPECT_EQ(a._ausgewaehlt, -1);
     EXPECT_FALSE(a._bEntfernen->isEnabled());
 }
@@ -527,49 +523,44 @@ TEST(Perioden, AFullHistoryRefusesAnotherPeriodButStillUpdates) {
     const int erster = tag(2000, 1, 1);
     std::vector<Eintrag> liste;
     for (int i = 0; i < 5000; ++i) liste.push_back(periode(erster + 2 * i, erster + 2 * i + 1));
-    verlauf_setzen(a, liste);
+    verlauf_setzen(f, liste);
 
     periode_tippen(f, tag(2024, 1, 1), tag(2024, 2, 1), "1000", "1100");
-    const std::size_t schritte = a._undo.size();
-    const int gespeichert = a._gespeichert;
+    const std::size_t schritte = a.sitzung().undo_schritte();
     klick(a._bHinzu);
-    EXPECT_EQ(a._verlauf.size(), 5000u);
+    EXPECT_EQ(a.daten()._verlauf.size(), 5000u);
     EXPECT_EQ(
         a._lStatus->text(),
         QStringLiteral("At most 5,000\u00a0periods can be saved. Remove one to add another."));
-    EXPECT_EQ(a._undo.size(), schritte) << "a refused add is no step";
+    EXPECT_EQ(a.sitzung().undo_schritte(), schritte) << "a refused add is no step";
 
     // A period already there is updated, not added.
     periode_tippen(f, erster, erster + 1, "1000", "1200");
     klick(a._bHinzu);
-    EXPECT_EQ(a._verlauf.size(), 5000u);
+    EXPECT_EQ(a.daten()._verlauf.size(), 5000u);
     EXPECT_EQ(a._lStatus->text().left(15), QStringLiteral("Period updated:"));
 
     // Kept unreadable lines count too: they are written back as history lines.
-    auto& gekuerzt = a._verlauf.aendern();
-    gekuerzt.pop_back();
-    a._verlauf_roh.push_back(Rohzeile{"kaputt", "", "", false, false});
+    f.neu_starten([](Daten& d) {
+        d._verlauf.aendern().pop_back();
+        d._verlauf_roh.push_back(Rohzeile{"kaputt", "", "", false, false});
+    });
     periode_tippen(f, tag(2024, 3, 1), tag(2024, 4, 1), "1000", "1100");
     klick(a._bHinzu);
-    EXPECT_EQ(a._verlauf.size(), 4999u);
+    EXPECT_EQ(a.daten()._verlauf.size(), 4999u);
     EXPECT_TRUE(a._lStatus->text().startsWith(QStringLiteral("At most 5,000")));
 
     // What the window holds is what the next start reads.
-    a.speichernJetzt();
-    EXPECT_GT(a._gespeichert, gespeichert);
-    Daten wieder;
-    startwerte(wieder);
-    wieder._pfad = f.pfad();
-    laden(wieder);
-    EXPECT_EQ(wieder._verlauf.size(), 4999u);
-    EXPECT_EQ(wieder._verlauf_roh.size(), 1u);
+    f.neu_starten([](Daten&) {});
+    EXPECT_EQ(a.daten()._verlauf.size(), 4999u);
+    EXPECT_EQ(a.daten()._verlauf_roh.size(), 1u);
 }
 
 TEST(Perioden, RemovingAsksFirstAndEscapeKeepsTheEntry) {
     TestFenster f;
     GasApp& a = f.app;
     verlauf_setzen(
-        a, {periode(tag(2024, 1, 1), tag(2024, 2, 1)), periode(tag(2024, 2, 1), tag(2024, 3, 1))});
+        f, {periode(tag(2024, 1, 1), tag(2024, 2, 1)), periode(tag(2024, 2, 1), tag(2024, 3, 1))});
     klick(sichtbar(a)[1]);
     klick(a._bEntfernen);
     QMessageBox* box = frage(a);
@@ -582,12 +573,12 @@ TEST(Perioden, RemovingAsksFirstAndEscapeKeepsTheEntry) {
     EXPECT_EQ(knoepfe, (QStringList{QStringLiteral("Cancel"), QStringLiteral("Remove")}));
     EXPECT_EQ(box->defaultButton()->text(), QStringLiteral("Remove"));
 
-    const std::size_t schritte = a._undo.size();
+    const std::size_t schritte = a.sitzung().undo_schritte();
     QTest::keyClick(box, Qt::Key_Escape);
     WARTE_BIS(!box->isVisible());
-    EXPECT_EQ(a._verlauf.size(), 2u);
+    EXPECT_EQ(a.daten()._verlauf.size(), 2u);
     EXPECT_TRUE(a._lStatus->text().isEmpty());
-    EXPECT_EQ(a._undo.size(), schritte);
+    EXPECT_EQ(a.sitzung().undo_schritte(), schritte);
 
     // Asked again, Return removes the selected period and reports it.
     klick(sichtbar(a)[1]);
@@ -595,14 +586,14 @@ TEST(Perioden, RemovingAsksFirstAndEscapeKeepsTheEntry) {
     QMessageBox* ja_frage = frage(a);
     ASSERT_NE(ja_frage, nullptr);
     QTest::keyClick(ja_frage, Qt::Key_Return);
-    WARTE_BIS(a._verlauf.size() == 1u);
-    EXPECT_EQ(a._verlauf[0].von, tag(2024, 2, 1));
+    WARTE_BIS(a.daten()._verlauf.size() == 1u);
+    EXPECT_EQ(a.daten()._verlauf[0].von, tag(2024, 2, 1));
     EXPECT_EQ(a._lStatus->text(), QStringLiteral("Removed: 01/01/2024 – 01/02/2024"));
-    EXPECT_EQ(a._undo.size(), schritte + 1);
+    EXPECT_EQ(a.sitzung().undo_schritte(), schritte + 1);
     EXPECT_EQ(a._ausgewaehlt, -1);
     EXPECT_FALSE(a._bEntfernen->isEnabled());
     a.appUndo();
-    EXPECT_EQ(a._verlauf.size(), 2u);
+    EXPECT_EQ(a.daten()._verlauf.size(), 2u);
 }
 
 TEST(Perioden, AnAnswerAfterUndoRemovesOnlyTheConfirmedPeriod) {
@@ -612,7 +603,7 @@ TEST(Perioden, AnAnswerAfterUndoRemovesOnlyTheConfirmedPeriod) {
         SCOPED_TRACE("undo took the confirmed period away");
         TestFenster f;
         GasApp& a = f.app;
-        verlauf_setzen(a, {alt});
+        verlauf_setzen(f, {alt});
         periode_tippen(f, neu.von, neu.bis, "1000", "1100");
         klick(a._bHinzu);
         ASSERT_EQ(daten(a).front(), std::make_pair(neu.von, neu.bis));
@@ -630,20 +621,20 @@ TEST(Perioden, AnAnswerAfterUndoRemovesOnlyTheConfirmedPeriod) {
         SCOPED_TRACE("undo put a period in front of the confirmed one");
         TestFenster f;
         GasApp& a = f.app;
-        verlauf_setzen(a, {neu, alt});
+        verlauf_setzen(f, {neu, alt});
         klick(sichtbar(a)[0]);
         klick(a._bEntfernen);
         QMessageBox* ja_frage = frage(a);
         ASSERT_NE(ja_frage, nullptr);
         QTest::keyClick(ja_frage, Qt::Key_Return);
-        WARTE_BIS(a._verlauf.size() == 1u);
+        WARTE_BIS(a.daten()._verlauf.size() == 1u);
         klick(sichtbar(a)[0]); // the old period, now at the top
         klick(a._bEntfernen);
         QMessageBox* box = frage(a);
         ASSERT_NE(box, nullptr);
         a.appUndo(); // the first removal is undone: index 0 is the new period again
         QTest::keyClick(box, Qt::Key_Return);
-        WARTE_BIS(a._verlauf.size() == 1u);
+        WARTE_BIS(a.daten()._verlauf.size() == 1u);
         EXPECT_EQ(daten(a), (std::vector<std::pair<int, int>>{{neu.von, neu.bis}}));
         EXPECT_EQ(a._lStatus->text(), QStringLiteral("Removed: 01/01/2024 – 01/02/2024"));
     }

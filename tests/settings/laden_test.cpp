@@ -46,7 +46,7 @@ TEST_F(Laden, OhneDateiBleibenDieStartwerte) {
     EXPECT_TRUE(d._verlauf_roh.empty());
     EXPECT_EQ(d._meldung_start, "");
     EXPECT_FALSE(d._geo_da);
-    EXPECT_EQ(g_waehrung, "SEK");
+    EXPECT_EQ(d._waehrung, "SEK");
 }
 
 TEST_F(Laden, LeereDateiNimmtDieFallbacks) {
@@ -59,7 +59,7 @@ TEST_F(Laden, LeereDateiNimmtDieFallbacks) {
     EXPECT_EQ(d._tarifname, "Standard supply");
     EXPECT_EQ(d._neu_tag, rundreise::kHeute);
     EXPECT_EQ(d._meldung_start, "");
-    EXPECT_EQ(g_waehrung, "SEK");
+    EXPECT_EQ(d._waehrung, "SEK");
     EXPECT_TRUE(rundreise::datei(pfad()).has_value());
 }
 
@@ -177,13 +177,13 @@ TEST_F(Laden, WerteUndIhreFallbacks) {
         {"tage_366", "[tarif]\ntage_jahr=366\n",
          [](const Daten& d) { EXPECT_EQ(d._tarif.tage_jahr, 366); }},
         {"waehrung_unbekannt", "[allgemein]\nwaehrung=XYZ\n",
-         [](const Daten&) { EXPECT_EQ(g_waehrung, "SEK"); }},
+         [](const Daten& d) { EXPECT_EQ(d._waehrung, "SEK"); }},
         {"waehrung_klein", "[allgemein]\nwaehrung=chf\n",
-         [](const Daten&) { EXPECT_EQ(g_waehrung, "SEK"); }},
+         [](const Daten& d) { EXPECT_EQ(d._waehrung, "SEK"); }},
         {"waehrung_gekuerzt", "[allgemein]\nwaehrung=EURO\n",
-         [](const Daten&) { EXPECT_EQ(g_waehrung, "EUR"); }},
+         [](const Daten& d) { EXPECT_EQ(d._waehrung, "EUR"); }},
         {"waehrung", "[allgemein]\nwaehrung=CHF\n",
-         [](const Daten&) { EXPECT_EQ(g_waehrung, "CHF"); }},
+         [](const Daten& d) { EXPECT_EQ(d._waehrung, "CHF"); }},
         {"sprache_leer", "[allgemein]\nsprache=\n",
          [](const Daten& d) { EXPECT_EQ(d._sprache, "auto"); }},
         {"sprache", "[allgemein]\nsprache=de\n",
@@ -217,16 +217,16 @@ TEST_F(Laden, WerteUndIhreFallbacks) {
          [](const Daten& d) {
              EXPECT_EQ(d._alt_tag, 0);
              EXPECT_EQ(d._neu_tag, rundreise::kHeute);
-             EXPECT_EQ(d._alt_stand, "");
+             EXPECT_EQ(d._alt_stand.text, "");
          }},
         {"zaehler",
          "[zaehler]\nletzter_datum=1.2.24\nletzter_stand=1e3\naktueller_datum=2024-03-01\n"
          "aktueller_stand=1234.5\n",
          [tag_0301](const Daten& d) {
              EXPECT_EQ(d._alt_tag, gas::tag_aus(2024, 2, 1));
-             EXPECT_EQ(d._alt_stand, "1000");
+             EXPECT_EQ(d._alt_stand.text, "1000");
              EXPECT_EQ(d._neu_tag, tag_0301);
-             EXPECT_EQ(d._neu_stand, "1234.5");
+             EXPECT_EQ(d._neu_stand.text, "1234.5");
          }},
         {"datum_ohne_stand_wird_heute", "[zaehler]\naktueller_datum=2024-03-01\naktueller_stand=\n",
          [](const Daten& d) { EXPECT_EQ(d._neu_tag, rundreise::kHeute); }},
@@ -238,25 +238,25 @@ TEST_F(Laden, WerteUndIhreFallbacks) {
          }},
         {"staende_als_text", "[zaehler]\nletzter_stand=12a\naktueller_stand=-5\n",
          [](const Daten& d) {
-             EXPECT_EQ(d._alt_stand, "12a");
-             EXPECT_EQ(d._neu_stand, "-5");
+             EXPECT_EQ(d._alt_stand.text, "12a");
+             EXPECT_EQ(d._neu_stand.text, "-5");
          }},
         // Readings come back with every digit they were saved with, never in exponent form:
         // the regional reader takes none.
         {"stand_mit_allen_stellen", "[zaehler]\nletzter_stand=12345678.12345678\n",
-         [](const Daten& d) { EXPECT_EQ(d._alt_stand, "12345678.12345678"); }},
+         [](const Daten& d) { EXPECT_EQ(d._alt_stand.text, "12345678.12345678"); }},
         {"stand_ohne_exponent", "[zaehler]\nletzter_stand=1e-05\naktueller_stand=1.5e7\n",
          [](const Daten& d) {
-             EXPECT_EQ(d._alt_stand, "0.00001");
-             EXPECT_EQ(d._neu_stand, "15000000");
+             EXPECT_EQ(d._alt_stand.text, "0.00001");
+             EXPECT_EQ(d._neu_stand.text, "15000000");
          }},
         {"stand_als_text_auf_40", "[zaehler]\nletzter_stand=" + std::string(45, 'x') + "\n",
-         [](const Daten& d) { EXPECT_EQ(d._alt_stand, std::string(40, 'x')); }},
+         [](const Daten& d) { EXPECT_EQ(d._alt_stand.text, std::string(40, 'x')); }},
         {"stand_deutsch_mit_allen_stellen",
          "[allgemein]\nsprache=de\n[zaehler]\nletzter_stand=0.00001234567890123456\n",
-         [](const Daten& d) { EXPECT_EQ(d._alt_stand, "0,00001234567890123456"); }},
+         [](const Daten& d) { EXPECT_EQ(d._alt_stand.text, "0,00001234567890123456"); }},
         {"stand_deutsch", "[allgemein]\nsprache=de\n[zaehler]\nletzter_stand=1234.5\n",
-         [](const Daten& d) { EXPECT_EQ(d._alt_stand, "1234,5"); }},
+         [](const Daten& d) { EXPECT_EQ(d._alt_stand.text, "1234,5"); }},
         {"anzahl_negativ", "[verlauf]\nanzahl=-3\nz0=2023-01-01;2023-01-31;1;2;3;4;5\n",
          [](const Daten& d) { EXPECT_TRUE(d._verlauf.empty()); }},
         {"anzahl_kein_wert", "[verlauf]\nanzahl=abc\nz0=2023-01-01;2023-01-31;1;2;3;4;5\n",
@@ -301,28 +301,28 @@ TEST_F(Laden, OhneZaehlerBleibenDieStaende) {
     startwerte(d);
     d._pfad = pfad();
     d._alt_tag = 100;
-    d._alt_stand = "12";
-    d._neu_stand = "13";
+    d._alt_stand = Zaehlerstand::getippt("12");
+    d._neu_stand = Zaehlerstand::getippt("13");
     ASSERT_TRUE(rundreise::schreiben(pfad(), "[tarif]\n"));
     laden(d, rundreise::umgebung());
     EXPECT_EQ(d._alt_tag, 100);
-    EXPECT_EQ(d._alt_stand, "12");
-    EXPECT_EQ(d._neu_stand, "13");
+    EXPECT_EQ(d._alt_stand.text, "12");
+    EXPECT_EQ(d._neu_stand.text, "13");
     EXPECT_EQ(d._neu_tag, rundreise::kHeute);
 }
 
 TEST_F(Laden, Beispieldatei) {
     const Daten d = laden_aus(ordner, fixture("beispiel.ini"));
     EXPECT_EQ(d._sprache, "auto");
-    EXPECT_EQ(g_waehrung, "EUR");
+    EXPECT_EQ(d._waehrung, "EUR");
     EXPECT_EQ(d._tarif, kPresetTarif);
     EXPECT_EQ(d._abschlag, 0);
     EXPECT_EQ(d._anbieter, "Test");
     EXPECT_EQ(d._tarifname, "Standard supply");
     EXPECT_EQ(d._alt_tag, gas::tag_aus(2024, 1, 1));
     EXPECT_EQ(d._neu_tag, gas::tag_aus(2024, 2, 1));
-    EXPECT_EQ(d._alt_stand, "5000");
-    EXPECT_EQ(d._neu_stand, "5054.5");
+    EXPECT_EQ(d._alt_stand.text, "5000");
+    EXPECT_EQ(d._neu_stand.text, "5054.5");
     ASSERT_EQ(d._verlauf.size(), 1u);
     Eintrag e;
     ASSERT_TRUE(zeile_lesen("2023-01-01;2024-01-01;4000;5000;11113;1386.61;1650.07;13.9;8.78;19;"
@@ -416,3 +416,23 @@ TEST(SystemLocale, ErsteBrauchbareVariable) {
 }
 
 } // namespace
+
+TEST_F(Laden, DieWahlGehtAnDenAufruferNichtInDenZustand) {
+    ASSERT_TRUE(rundreise::schreiben(pfad(), "[allgemein]\nsprache=de\nwaehrung=CHF\n"));
+    Daten d;
+    startwerte(d);
+    d._pfad = pfad();
+    LadeUmgebung u = rundreise::umgebung();
+    std::string gesehen;
+    u.auswahl = [&gesehen](const std::string& sprache, const std::string& waehrung) {
+        gesehen = sprache + " " + waehrung;
+    };
+    I18n::instance().set_language("en");
+    g_waehrung = "EUR";
+    laden(d, u);
+    EXPECT_EQ(gesehen, "de CHF");
+    EXPECT_EQ(d._sprache, "de");
+    EXPECT_EQ(d._waehrung, "CHF");
+    EXPECT_EQ(I18n::instance().code, "en");
+    EXPECT_EQ(g_waehrung, "EUR");
+}

@@ -55,7 +55,7 @@ TEST(StandIni, RegionalGelesenCGeschrieben) {
     };
     for (const Fall& f : faelle) {
         Umgebung u(f.sprache);
-        EXPECT_EQ(stand_ini(f.text), f.erwartet) << f.sprache << " " << f.text;
+        EXPECT_EQ(stand_ini(Zaehlerstand::getippt(f.text)), f.erwartet) << f.sprache << " " << f.text;
     }
 }
 
@@ -73,8 +73,8 @@ TEST_F(Speichern, TarifUndZaehler) {
     d._abschlag = 0;
     d._alt_tag = 0;
     d._neu_tag = gas::tag_aus(2024, 2, 1);
-    d._alt_stand = "12a";
-    d._neu_stand = "1,234.5";
+    d._alt_stand = Zaehlerstand::getippt("12a");
+    d._neu_stand = Zaehlerstand::getippt("1,234.5");
     d._anbieter = " Stadtwerke\\Nord";
     d._tarif.tage_jahr = 360;
     d._tarif.preise_brutto = false;
@@ -151,8 +151,8 @@ void beispiel_rundreise(const char* sprache, const char* alt, const char* neu) {
     const std::string beispiel = fixture("beispiel.ini");
     Daten d = laden_aus(ordner, beispiel);
     EXPECT_EQ(I18n::instance().code, sprache);
-    EXPECT_EQ(d._alt_stand, alt);
-    EXPECT_EQ(d._neu_stand, neu);
+    EXPECT_EQ(d._alt_stand.text, alt);
+    EXPECT_EQ(d._neu_stand.text, neu);
     const Speicherbericht b = speichern(d);
     ASSERT_TRUE(b.gespeichert) << b.meldung;
     EXPECT_EQ(b.meldung, "");

@@ -1,0 +1,386 @@
+// The commands of the user's actions, the undo history with its merge rule, and the tariff
+// card's field table.
+#include "session/sitzung.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <utility>
+
+#include "core/waehrung.h"
+#include "i18n/anzeige.h"
+#include "i18n/i18n.h"
+#include "session/rechnung.h"
+#include "settings/grenzen.h"
+#include "settings/speichern.h"
+#include "settings/werte.h"
+
+namespace {
+
+bool nur_leerraum(const std::string& text) {
+    return text.find_first_not_of(" \t") == std::string::npos;
+}
+
+// A reading whose text no longer reads as its number in the active format (it was typed
+// in another language) shows the number in the active format instead.
+void lesbar_machen(Zaehlerstand& stand) {
+    double gelesen = 0;
+    if (stand.zahl && !(zahl_lesen(stand.text, gelesen) && gelesen == stand.wert))
+        stand = Zaehlerstand::aus_wert(stand.wert);
+}
+
+Bericht abgelehnt(std::string grund) {
+    Bericht b;
+    b.angenommen = false;
+    b.grund = std::move(grund);
+    return b;
+}
+
+Bericht neu_aufbauen() {
+    Bericht b;
+    b.teile = Bericht::kAlles;
+    b.speichern = true;
+    b.status = std::string();
+    return b;
+}
+
+} // namespace
+
+double monotone_sekunden() {
+    using namespace std::chrono;
+    return duration<double>(steady_clock::now().time_since_epoch()).count();
+}
+
+Sitzung::Sitzung(Uhr uhr) : uhr_(std::move(uhr)) {
+    startwerte(d_);
+    vorher_ = erfassen();
+}
+
+void Sitzung::oeffnen(const std::string& pfad, const std::string& plattform_locale) {
+    d_ = Daten();
+    startwerte(d_);
+    d_._pfad = pfad;
+    LadeUmgebung u;
+    u.heute = heute;
+    u.plattform_locale = plattform_locale;
+    u.auswahl = [](const std::string& sprache, const std::string& waehrung) {
+        I18n::instance().set_language(sprache);
+        g_waehrung = waehrung;
+    };
+    laden(d_, u);
+    const Verlauf::Liste& liste = d_._verlauf.liste();
+    if (!std::is_sorted(liste.begin(), liste.end(), frueher_im_verlauf)) {
+        auto& l = d_._verlauf.aendern();
+        std::sort(l.begin(), l.end(), frueher_im_verlauf);
+    }
+    undo_.clear();
+    redo_.clear();
+    vorher_ = erfassen();
+    letzte_quelle_.clear();
+}
+
+Speicherbericht Sitzung::speichern() {
+    return ::speichern(d_);
+}
+
+void Sitzung::position_merken(Punkt oben_links) {
+    d_._oben_links = oben_links;
+    d_._geo_da = true;
+}
+
+Stand Sitzung::erfassen() const {
+    return Stand{d_._tarif,     d_._abschlag, d_._anbieter, d_._tarifname, d_._alt_stand,
+                 d_._neu_stand, d_._alt_tag,  d_._neu_tag,  d_._verlauf};
+}
+
+void Sitzung::anwenden(const Stand& s) {
+    d_._tarif = s.tarif;
+    d_._abschlag = s.abschlag;
+    d_._anbieter = s.anbieter;
+    d_._tarifname = s.tarifname;
+    d_._alt_stand = s.alt_stand;
+    d_._neu_stand = s.neu_stand;
+    d_._alt_tag = s.alt_tag;
+    d_._neu_tag = s.neu_tag;
+    d_._verlauf = s.verlauf;
+    lesbar_machen(d_._alt_stand);
+    lesbar_machen(d_._neu_stand);
+    vorher_ = erfassen();
+    letzte_quelle_.clear();
+}
+
+void Sitzung::geaendert(const std::string& quelle, bool zusammenfassen) {
+    const double jetzt = uhr_();
+    const bool zusammen =
+        zusammenfassen && quelle == letzte_quelle_ && jetzt - letzte_zeit_ < kZusammenfassen;
+    if (!zusammen) {
+        undo_.push_back(vorher_);
+        if (undo_.size() > kMaxSchritte) undo_.pop_front();
+        redo_.clear();
+    }
+    vorher_ = erfassen();
+    letzte_quelle_ = zusammenfassen ? quelle : std::string();
+    letzte_zeit_ = jetzt;
+}
+
+Bericht Sitzung::aufgezeichnet(const std::string& quelle, bool zusammenfassen, unsigned teile) {
+    geaendert(quelle, zusammenfassen);
+    Bericht b;
+    b.teile = teile;
+    b.speichern = true;
+    return b;
+}
+
+Bericht Sitzung::standGetippt(Seite seite, const std::string& text) {
+    // A pasted tab or line break would be dropped by the next load: the document drops it now.
+    (seite == Seite::alt ? d_._alt_stand : d_._neu_stand) =
+        Zaehlerstand::getippt(ohne_steuerzeichen(text));
+    return aufgezeichnet(seite == Seite::alt ? "stand.alt" : "stand.neu", true, Bericht::kKosten);
+}
+
+Bericht Sitzung::namenGetippt(const std::string& anbieter, const std::string& tarifname) {
+    d_._anbieter = name_aus_eingabe(anbieter);
+    d_._tarifname = name_aus_eingabe(tarifname);
+    return aufgezeichnet("namen", true, Bericht::kKosten);
+}
+
+Bericht Sitzung::abschlagGetippt(const std::string& text) {
+    double v = 0;
+    const bool leer = nur_leerraum(text);
+    if (!leer && !zahl_lesen(text, v)) return abgelehnt("");
+    if (!leer && !(std::isfinite(v) && v >= kAbschlag.min && v <= kAbschlag.max))
+        return abgelehnt(
+            I18n::instance().trf("f.range.tip", {zahl(kAbschlag.min, 0), zahl(kAbschlag.max, 0)}));
+    d_._abschlag = leer || v == 0 ? 0 : v;
+    return aufgezeichnet("abschlag", true, Bericht::kVerlauf);
+}
+
+Bericht Sitzung::feldGetippt(TarifFeld feld, const std::string& text) {
+    double gelesen = 0;
+    if (!zahl_lesen(text, gelesen)) return abgelehnt("");
+    const double v = gelesen * faktor(feld);
+    const Bereich b = bereich(feld);
+    if (!(std::isfinite(v) && b.min <= v && v <= b.max)) return abgelehnt(bereich_text(feld));
+    gas::Tarif& t = d_._tarif;
+    switch (feld) {
+    case TarifFeld::arbeitspreis:
+        t.arbeitspreis_ct = v;
+        break;
+    case TarifFeld::grundpreis:
+        t.grundpreis_jahr = v;
+        break;
+    case TarifFeld::brennwert:
+        t.brennwert = v;
+        break;
+    case TarifFeld::zustandszahl:
+        t.zustandszahl = v;
+        break;
+    case TarifFeld::ust:
+        t.ust_prozent = v;
+        break;
+    case TarifFeld::tage_jahr:
+        t.tage_jahr = static_cast<int>(std::lround(v));
+        break;
+    }
+    return aufgezeichnet("feld." + std::to_string(static_cast<int>(feld)), true, Bericht::kKosten);
+}
+
+Bericht Sitzung::weiter() {
+    double neu = 0;
+    if (!stand_gueltig(d_._neu_stand, neu) || d_._neu_tag <= 0) return abgelehnt("");
+    const int t = d_._neu_tag;
+    d_._alt_tag = t;
+    d_._neu_tag = heute();
+    d_._alt_stand = d_._neu_stand;
+    d_._neu_stand = Zaehlerstand();
+    Bericht b = aufgezeichnet("weiter", false, Bericht::kZaehler | Bericht::kKosten);
+    b.status = I18n::instance().trf("status.carried", {datum(t)});
+    return b;
+}
+
+Bericht Sitzung::schalter(bool brutto, bool runden, bool monat) {
+    gas::Tarif& t = d_._tarif;
+    if (brutto == t.preise_brutto && runden == t.kwh_runden && monat == t.grundpreis_monat)
+        return {};
+    unsigned teile = Bericht::kKosten | Bericht::kEinheiten;
+    t.preise_brutto = brutto;
+    t.kwh_runden = runden;
+    if (monat != t.grundpreis_monat) {
+        t.grundpreis_monat = monat;
+        // The amount stays what the bill says, now counted per month or per year; it may
+        // leave the field's range, which only typing checks.
+        t.grundpreis_jahr = monat ? t.grundpreis_jahr / 12 : t.grundpreis_jahr * 12;
+        teile |= Bericht::kGrundpreis;
+    }
+    return aufgezeichnet("schalter", false, teile);
+}
+
+Bericht Sitzung::datumSetzen(Seite seite, int tag) {
+    int& ziel = seite == Seite::alt ? d_._alt_tag : d_._neu_tag;
+    if (tag == ziel) return {};
+    ziel = tag;
+    return aufgezeichnet("datum", false, Bericht::kZaehler | Bericht::kKosten);
+}
+
+Bericht Sitzung::hinzufuegen() {
+    const Rechnung r = rechnung(d_);
+    if (!r.gueltig) return abgelehnt("");
+    const Eintrag& e = r.eintrag;
+    // Loading reads no more history lines than this: a period beyond would be lost at the
+    // next start. A period already there is still updated.
+    const bool vorhanden =
+        std::any_of(d_._verlauf.begin(), d_._verlauf.end(),
+                    [&e](const Eintrag& alt) { return alt.von == e.von && alt.bis == e.bis; });
+    if (!vorhanden && verlauf_voll(d_)) {
+        const auto n = static_cast<long>(kMaxPerioden);
+        Bericht b = abgelehnt("");
+        b.status =
+            I18n::instance().trp("status.history_full", n, {zahl(static_cast<double>(n), 0)});
+        return b;
+    }
+    bool ersetzt = false;
+    auto& liste = d_._verlauf.aendern();
+    // Every entry with the same two dates is this period; all of them take the new values.
+    for (Eintrag& alt : liste) {
+        if (alt.von == e.von && alt.bis == e.bis) {
+            alt = e;
+            ersetzt = true;
+        }
+    }
+    // The history is kept in order, so a new period goes straight to its place; sorting
+    // thousands of entries anew would cost a frame. A list out of order is sorted whole.
+    if (!ersetzt)
+        liste.insert(std::upper_bound(liste.begin(), liste.end(), e, frueher_im_verlauf), e);
+    if (!std::is_sorted(liste.begin(), liste.end(), frueher_im_verlauf))
+        std::sort(liste.begin(), liste.end(), frueher_im_verlauf);
+    Bericht b = aufgezeichnet("hinzu", false, Bericht::kVerlauf);
+    b.status = I18n::instance().trf(ersetzt ? "status.updated" : "status.saved",
+                                    {zeitraum_kurz(e.von, e.bis)});
+    b.jahr_oeffnen = jahr_von(e.bis);
+    return b;
+}
+
+Bericht Sitzung::entfernen(int von, int bis) {
+    const Verlauf::Liste& liste = d_._verlauf.liste();
+    const auto es = std::find_if(liste.begin(), liste.end(),
+                                 [&](const Eintrag& e) { return e.von == von && e.bis == bis; });
+    if (es == liste.end()) return {};
+    const auto k = es - liste.begin();
+    auto& aenderbar = d_._verlauf.aendern();
+    aenderbar.erase(aenderbar.begin() + k);
+    Bericht b = aufgezeichnet("entfernen", false, Bericht::kVerlauf);
+    b.status = I18n::instance().trf("status.removed", {zeitraum_kurz(von, bis)});
+    return b;
+}
+
+Bericht Sitzung::spracheGewaehlt(const std::string& code) {
+    if (code == d_._sprache) return {};
+    d_._sprache = code;
+    I18n::instance().set_language(code);
+    // The readings keep their numbers, now written in the new format. That is no edit
+    // and the switch is not undoable; the fields are new, so no keystroke merges across.
+    for (Zaehlerstand* s : {&d_._alt_stand, &d_._neu_stand})
+        if (s->zahl) *s = Zaehlerstand::aus_wert(s->wert);
+    vorher_ = erfassen();
+    letzte_quelle_.clear();
+    return neu_aufbauen();
+}
+
+Bericht Sitzung::waehrungGewaehlt(const std::string& code) {
+    if (code == d_._waehrung || !gas::waehrung_bekannt(code)) return {};
+    d_._waehrung = code; // every stored amount keeps its number
+    g_waehrung = code;
+    letzte_quelle_.clear();
+    return neu_aufbauen();
+}
+
+Bericht Sitzung::appUndo() {
+    if (undo_.empty()) return {};
+    redo_.push_back(erfassen());
+    Stand s = std::move(undo_.back());
+    undo_.pop_back();
+    anwenden(s);
+    return neu_aufbauen();
+}
+
+Bericht Sitzung::appRedo() {
+    if (redo_.empty()) return {};
+    undo_.push_back(erfassen());
+    Stand s = std::move(redo_.back());
+    redo_.pop_back();
+    anwenden(s);
+    return neu_aufbauen();
+}
+
+Bereich Sitzung::bereich(TarifFeld feld) {
+    // Loading's own ranges, so whatever a field takes reads back.
+    switch (feld) {
+    case TarifFeld::arbeitspreis:
+        return kArbeitspreisCt;
+    case TarifFeld::grundpreis:
+        return kGrundpreis;
+    case TarifFeld::brennwert:
+        return kBrennwert;
+    case TarifFeld::zustandszahl:
+        return kZustandszahl;
+    case TarifFeld::ust:
+        return kUstProzent;
+    case TarifFeld::tage_jahr:
+        return kTageJahr;
+    }
+    return {};
+}
+
+int Sitzung::stellen(TarifFeld feld) const {
+    switch (feld) {
+    case TarifFeld::arbeitspreis:
+        return gas::preis_stellen(gas::waehrung(d_._waehrung));
+    case TarifFeld::grundpreis:
+        return 2;
+    case TarifFeld::brennwert:
+        return 3;
+    case TarifFeld::zustandszahl:
+        return 4;
+    case TarifFeld::ust:
+        return 1;
+    case TarifFeld::tage_jahr:
+        return 0;
+    }
+    return 0;
+}
+
+double Sitzung::faktor(TarifFeld feld) const {
+    const bool ohne_untereinheit = *gas::waehrung(d_._waehrung).untereinheit == '\0';
+    return feld == TarifFeld::arbeitspreis && ohne_untereinheit ? 100 : 1;
+}
+
+double Sitzung::wert(TarifFeld feld) const {
+    const gas::Tarif& t = d_._tarif;
+    switch (feld) {
+    case TarifFeld::arbeitspreis:
+        return t.arbeitspreis_ct;
+    case TarifFeld::grundpreis:
+        return t.grundpreis_jahr;
+    case TarifFeld::brennwert:
+        return t.brennwert;
+    case TarifFeld::zustandszahl:
+        return t.zustandszahl;
+    case TarifFeld::ust:
+        return t.ust_prozent;
+    case TarifFeld::tage_jahr:
+        return t.tage_jahr;
+    }
+    return 0;
+}
+
+std::string Sitzung::feldtext(TarifFeld feld) const {
+    return zahl_feld(wert(feld) / faktor(feld), stellen(feld));
+}
+
+std::string Sitzung::bereich_text(TarifFeld feld) const {
+    const double f = faktor(feld);
+    const Bereich b = bereich(feld);
+    const double unten = b.min / f;
+    const int d = (unten > 0 && unten < 1) ? (f > 1 ? 5 : 3) : 0;
+    return I18n::instance().trf("f.range.tip", {zahl(unten, d), zahl(b.max / f, 0)});
+}

@@ -1,0 +1,139 @@
+// The user's document and every action on it, below the window: each command checks its
+// input, applies it, records its undo step and reports what changed.
+#pragma once
+
+#include <cstddef>
+#include <deque>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "settings/daten.h"
+#include "settings/laden.h"
+#include "settings/speichern.h"
+
+// Seconds of a steady clock; tests hand in their own.
+using Uhr = std::function<double()>;
+double monotone_sekunden();
+
+// A snapshot of everything the user can change and undo. Copies share the history list
+// until one of them changes it, so a snapshot costs little even with years of periods.
+struct Stand {
+    gas::Tarif tarif;
+    double abschlag = 0;
+    std::string anbieter;
+    std::string tarifname;
+    Zaehlerstand alt_stand;
+    Zaehlerstand neu_stand;
+    int alt_tag = 0;
+    int neu_tag = 0;
+    Verlauf verlauf;
+
+    bool operator==(const Stand&) const = default;
+};
+
+// The previous or the current reading of the meter card.
+enum class Seite { alt, neu };
+
+// The numeric fields of the tariff card, in the card's order.
+enum class TarifFeld { arbeitspreis, grundpreis, brennwert, zustandszahl, ust, tage_jahr };
+inline constexpr TarifFeld kTarifFelder[] = {TarifFeld::arbeitspreis, TarifFeld::grundpreis,
+                                             TarifFeld::brennwert,    TarifFeld::zustandszahl,
+                                             TarifFeld::ust,          TarifFeld::tage_jahr};
+
+// What a command did, so the window refreshes exactly that.
+struct Bericht {
+    enum Teil : unsigned {
+        kKosten = 1u << 0,     // the costs card, the header and what the readings enable
+        kZaehler = 1u << 1,    // the meter card's texts
+        kEinheiten = 1u << 2,  // the tariff card's unit texts
+        kGrundpreis = 1u << 3, // the standing-charge field's text
+        kVerlauf = 1u << 4,    // the saved-periods list
+        kAlles = ~0u,          // the whole content, menus included
+    };
+    unsigned teile = 0;
+    bool speichern = false; // a save is due
+    // false: the input was refused and nothing changed; grund says why (empty when the
+    // text is no number at all).
+    bool angenommen = true;
+    std::string grund;
+    // A new status line ("" clears it); unset leaves it as it is.
+    std::optional<std::string> status;
+    int jahr_oeffnen = 0; // a year of the list to open, 0 none
+
+    bool etwas() const { return teile != 0 || speichern; }
+};
+
+class Sitzung {
+  public:
+    static constexpr std::size_t kMaxSchritte = 200;
+    static constexpr double kZusammenfassen = 1.5; // seconds between merged keystrokes
+
+    explicit Sitzung(Uhr uhr = monotone_sekunden);
+
+    // Days since 1970 of the local date now; tests pin it.
+    std::function<int()> heute = heute_jetzt;
+
+    // The document as it stands.
+    const Daten& daten() const { return d_; }
+
+    // The launch: the presets, the file at pfad, the history in order, the language and
+    // currency chosen there made active, and the undo baseline.
+    void oeffnen(const std::string& pfad, const std::string& plattform_locale);
+    // Writes the settings file unless that could lose data (see speichern in settings); the
+    // report says what the status line should show.
+    Speicherbericht speichern();
+    // The window's top-left corner; not undoable.
+    void position_merken(Punkt oben_links);
+
+    // --- One command per user action ---
+    Bericht standGetippt(Seite seite, const std::string& text);
+    Bericht namenGetippt(const std::string& anbieter, const std::string& tarifname);
+    Bericht abschlagGetippt(const std::string& text);
+    Bericht feldGetippt(TarifFeld feld, const std::string& text);
+    Bericht weiter();
+    Bericht schalter(bool brutto, bool runden, bool monat);
+    Bericht datumSetzen(Seite seite, int tag);
+    Bericht hinzufuegen();
+    // Removes the period with these dates; nothing when no entry has them any more.
+    Bericht entfernen(int von, int bis);
+    Bericht spracheGewaehlt(const std::string& code);
+    Bericht waehrungGewaehlt(const std::string& code);
+    Bericht appUndo();
+    Bericht appRedo();
+
+    bool undo_moeglich() const { return !undo_.empty(); }
+    bool redo_moeglich() const { return !redo_.empty(); }
+    std::size_t undo_schritte() const { return undo_.size(); }
+    std::size_t redo_schritte() const { return redo_.size(); }
+
+    // --- The tariff card's numeric fields ---
+    // The stored range; typed values are multiplied by faktor before the check.
+    static Bereich bereich(TarifFeld feld);
+    // Decimals shown.
+    int stellen(TarifFeld feld) const;
+    // Typed to stored: 100 for the unit rate of a currency without minor unit, which the
+    // field shows in main units per kWh.
+    double faktor(TarifFeld feld) const;
+    // The stored value.
+    double wert(TarifFeld feld) const;
+    // The text the field shows for the stored value.
+    std::string feldtext(TarifFeld feld) const;
+    // "Allowed: … to …" in the active language.
+    std::string bereich_text(TarifFeld feld) const;
+
+  private:
+    Stand erfassen() const;
+    void anwenden(const Stand& s);
+    void geaendert(const std::string& quelle, bool zusammenfassen);
+    void sprache_anwenden(const std::string& code);
+    Bericht aufgezeichnet(const std::string& quelle, bool zusammenfassen, unsigned teile);
+
+    Daten d_;
+    std::deque<Stand> undo_;
+    std::deque<Stand> redo_;
+    Stand vorher_;
+    std::string letzte_quelle_;
+    double letzte_zeit_ = 0;
+    Uhr uhr_;
+};
