@@ -27,8 +27,11 @@ int main(int argc, char** argv) {
     Einzelinstanz instanz(pfad);
     if (!instanz.erste()) return 0; // the running program comes to the front instead
 
-    static GasApp controller;
-    QObject::connect(&app, &QApplication::aboutToQuit, &controller, [] { controller.beenden(); });
+    // Declared after the application object, so its windows go while the application still
+    // exists: a menu or window that was ever shown holds a native window that needs it.
+    GasApp controller;
+    QObject::connect(&app, &QApplication::aboutToQuit, &controller,
+                     [&controller] { controller.beenden(); });
     controller.starten(pfad, str(QLocale::system().name()));
     instanz.fenster(controller._win);
     controller.signaleEinrichten();

@@ -151,7 +151,7 @@ inline void handeln(Wahl& w, Sitzung& s, int perioden_dazu = 0) {
     const auto sprachen = I18n::available();
     const auto seite = [&w] { return w.ja() ? Seite::alt : Seite::neu; };
     const auto schritt = [&] {
-        switch (w.bis(13)) {
+        switch (w.bis(14)) {
         case 0: {
             const TarifFeld f = kTarifFelder[w.bis(std::size(kTarifFelder))];
             const Bereich b = Sitzung::bereich(f);
@@ -217,6 +217,9 @@ inline void handeln(Wahl& w, Sitzung& s, int perioden_dazu = 0) {
                 s.waehrungGewaehlt(
                     gas::waehrung_nr(static_cast<int>(w.bis(gas::waehrung_anzahl()))).code);
             break;
+        case 13:
+            s.aufteilungGewaehlt(w.ja() ? gas::Aufteilung::tage : gas::Aufteilung::heizbedarf);
+            break;
         case 9:
             s.position_merken({static_cast<double>(static_cast<int>(w.bis(40001)) - 20000),
                                static_cast<double>(static_cast<int>(w.bis(40001)) - 20000)});
@@ -277,6 +280,7 @@ inline std::string pruefen(const Daten& d, const std::string& ordner) {
         if (!gleich) fehler += std::string(was) + " differs\n";
     };
     vergleiche("the currency", z._waehrung == d._waehrung);
+    vergleiche("the monthly split", z._aufteilung == d._aufteilung);
     vergleiche("the language", z._sprache == d._sprache);
     vergleiche("the tariff", z._tarif == d._tarif);
     vergleiche("the monthly payment", z._abschlag == d._abschlag);

@@ -78,6 +78,7 @@ inline std::string beschreiben(const Daten& d, bool normalisiert) {
                     stand(d._neu_stand) + "\nfenster=" + std::to_string(d._geo_da) + " " +
                     z(d._oben_links.x) + " " + z(d._oben_links.y) +
                     "\nmeldung=" + d._meldung_start + "\n";
+    s += "aufteilung=" + std::to_string(static_cast<int>(d._aufteilung)) + "\n";
     for (const Eintrag& e : d._verlauf)
         s += "periode " + std::to_string(e.von) + " " + std::to_string(e.bis) + " " +
              z(e.stand_von) + " " + z(e.stand_bis) + " " + z(e.kwh) + " " + z(e.netto) + " " +

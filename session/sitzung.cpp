@@ -273,6 +273,14 @@ Bericht Sitzung::entfernen(int von, int bis) {
     return b;
 }
 
+Bericht Sitzung::aufteilungGewaehlt(gas::Aufteilung aufteilung) {
+    if (aufteilung == d_._aufteilung) return {};
+    d_._aufteilung = aufteilung;
+    Bericht b;
+    b.speichern = true;
+    return b;
+}
+
 Bericht Sitzung::spracheGewaehlt(const std::string& code) {
     if (code == d_._sprache) return {};
     d_._sprache = code;

@@ -98,6 +98,9 @@ class Sitzung {
     // Removes the period with these dates; nothing when no entry has them any more.
     Bericht entfernen(int von, int bis);
     Bericht spracheGewaehlt(const std::string& code);
+    // How the months window spreads a period over its months: saved, but a way of looking
+    // rather than an edit, so not undoable.
+    Bericht aufteilungGewaehlt(gas::Aufteilung aufteilung);
     Bericht waehrungGewaehlt(const std::string& code);
     Bericht appUndo();
     Bericht appRedo();

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/monatsbilanz.h"
 #include "core/tarif.h"
 #include "settings/dateistand.h"
 
@@ -127,6 +128,7 @@ struct Daten {
     std::vector<Rohzeile> _verlauf_roh;
     std::string _sprache;
     std::string _waehrung = "EUR";
+    gas::Aufteilung _aufteilung = gas::Aufteilung::tage; // how the months window splits periods
     std::string _meldung_start;
     Punkt _oben_links;
     bool _geo_da = false;

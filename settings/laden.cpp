@@ -80,6 +80,11 @@ void verlauf_lesen(const Ini& ini, Daten& d) {
     }
 }
 
+// The months window's split: one of two words; anything else, or none, splits by days.
+gas::Aufteilung aufteilung_lesen(const std::string& text) {
+    return text == "heizbedarf" ? gas::Aufteilung::heizbedarf : gas::Aufteilung::tage;
+}
+
 } // namespace
 
 std::tm ortszeit_jetzt() {
@@ -165,6 +170,7 @@ void laden(Daten& d, const LadeUmgebung& u) {
     const std::string w = text_wert(ini, "allgemein", "waehrung", 3);
     if (gas::waehrung_bekannt(w)) d._waehrung = w;
     waehlen();
+    d._aufteilung = aufteilung_lesen(text_wert(ini, "allgemein", "monatsaufteilung", 12));
 
     if (ini.roh("tarif", "anbieter") != nullptr)
         d._anbieter = text_wert(ini, "tarif", "anbieter", 120);

@@ -47,6 +47,8 @@ std::string einstellungen_text(const Daten& d) {
     Ini ini;
     ini.setze("allgemein", "sprache", d._sprache);
     ini.setze("allgemein", "waehrung", d._waehrung);
+    ini.setze_roh("allgemein", "monatsaufteilung",
+                  d._aufteilung == gas::Aufteilung::heizbedarf ? "heizbedarf" : "tage");
 
     const gas::Tarif& t = d._tarif;
     ini.setze("tarif", "anbieter", d._anbieter);

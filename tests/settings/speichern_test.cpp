@@ -101,6 +101,16 @@ TEST_F(Speichern, TarifUndZaehler) {
     EXPECT_EQ(wieder._anbieter, " Stadtwerke\\Nord");
 }
 
+TEST_F(Speichern, MonatsaufteilungKommtZurueck) {
+    EXPECT_EQ(roh(gespeichert(d), "allgemein", "monatsaufteilung"), "tage");
+    Ordner ordner;
+    d._aufteilung = gas::Aufteilung::heizbedarf;
+    EXPECT_EQ(roh(gespeichert(d), "allgemein", "monatsaufteilung"), "heizbedarf");
+    EXPECT_EQ(laden_aus(ordner, einstellungen_text(d))._aufteilung, gas::Aufteilung::heizbedarf);
+    d._aufteilung = gas::Aufteilung::tage;
+    EXPECT_EQ(laden_aus(ordner, einstellungen_text(d))._aufteilung, gas::Aufteilung::tage);
+}
+
 TEST_F(Speichern, VerlaufMitUnlesbarenZeilen) {
     Eintrag mit;
     ASSERT_TRUE(zeile_lesen("2023-01-01;2024-01-01;4000;5000;11113;1386.61;1650.07;13.9;8.78;19;"
