@@ -257,7 +257,6 @@ inline constexpr const char* KEYS[] = {
 };
 inline constexpr std::size_t ANZAHL = std::size(KEYS);
 
-
 // One catalogue entry. The key stands beside its text so a reviewer sees both;
 // every table repeats KEYS in order, which passt_zu_keys checks at compile time.
 struct Text {

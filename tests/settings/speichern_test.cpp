@@ -55,7 +55,8 @@ TEST(StandIni, RegionalGelesenCGeschrieben) {
     };
     for (const Fall& f : faelle) {
         Umgebung u(f.sprache);
-        EXPECT_EQ(stand_ini(Zaehlerstand::getippt(f.text)), f.erwartet) << f.sprache << " " << f.text;
+        EXPECT_EQ(stand_ini(Zaehlerstand::getippt(f.text)), f.erwartet)
+            << f.sprache << " " << f.text;
     }
 }
 
