@@ -25,6 +25,7 @@
 #include "core/waehrung.h"
 #include "i18n/anzeige.h"
 #include "i18n/i18n.h"
+#include "settings/grenzen.h"
 
 namespace {
 
@@ -113,9 +114,11 @@ Einlesung einlesen_mit_fortschritt(QWidget* eltern, std::string_view datei, cons
 }
 
 GasEinfuhrDialog::GasEinfuhrDialog(std::string datei, Leseart erkannt, Einlesung erste,
-                                   std::vector<Tarifwahl> wahlen, Verlauf verlauf, QWidget* eltern)
+                                   std::vector<Tarifwahl> wahlen, Verlauf verlauf,
+                                   std::size_t rohzeilen, QWidget* eltern)
     : QDialog(eltern), datei_(std::move(datei)), erkannt_(erkannt), art_(erkannt),
-      e_(std::move(erste)), wahlen_(std::move(wahlen)), verlauf_(std::move(verlauf)) {
+      e_(std::move(erste)), wahlen_(std::move(wahlen)), verlauf_(std::move(verlauf)),
+      rohzeilen_(rohzeilen) {
     baut_ = true;
     setWindowTitle(tr_q("import.title"));
 
@@ -320,6 +323,13 @@ void GasEinfuhrDialog::anzeigen() {
         _fehler->addTopLevelItem(item);
     }
     _fehler->setVisible(!reihen.empty());
-    _bImport->setEnabled(!perioden.empty());
+    // More periods than loading reads back would be lost at the next start.
+    const bool zu_viele = !perioden.empty() && einfuhr_zu_viele(verlauf_, rohzeilen_, perioden);
+    if (zu_viele) {
+        const auto grenze = static_cast<long>(kMaxPerioden);
+        _lErsetzt->setText(
+            q(t.trp("status.history_full", grenze, {zahl(static_cast<double>(grenze), 0)})));
+    }
+    _bImport->setEnabled(!perioden.empty() && !zu_viele);
     baut_ = false;
 }

@@ -29,7 +29,8 @@ class GasEinfuhrDialog : public QDialog {
 
   public:
     GasEinfuhrDialog(std::string datei, Leseart erkannt, Einlesung erste,
-                     std::vector<Tarifwahl> wahlen, Verlauf verlauf, QWidget* eltern = nullptr);
+                     std::vector<Tarifwahl> wahlen, Verlauf verlauf, std::size_t rohzeilen,
+                     QWidget* eltern = nullptr);
 
     // What the confirmed import takes.
     const Einlesung& einlesung() const { return e_; }
@@ -65,5 +66,6 @@ class GasEinfuhrDialog : public QDialog {
     Einlesung e_;
     std::vector<Tarifwahl> wahlen_;
     Verlauf verlauf_;
+    std::size_t rohzeilen_ = 0; // unreadable history lines, which count towards the limit
     bool baut_ = false;
 };

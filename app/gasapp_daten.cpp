@@ -152,7 +152,7 @@ void GasApp::csvImportieren() {
         return;
     }
     _einfuhr = new GasEinfuhrDialog(std::move(inhalt), art, std::move(e), tarifwahlen(daten()),
-                                    daten()._verlauf, _win);
+                                    daten()._verlauf, daten()._verlauf_roh.size(), _win);
     _einfuhr->setAttribute(Qt::WA_DeleteOnClose);
     connect(_einfuhr, &QDialog::accepted, this, [this, dialog = _einfuhr] {
         const Einlesung& gelesen = dialog->einlesung();

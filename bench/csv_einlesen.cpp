@@ -1,7 +1,10 @@
-// Importing 10,000 daily meter readings from CSV: guessing the format, reading every line and
-// the import command with its undo step, against the goal of one second; beside it the bare
+// Importing 10,000 meter readings from CSV: guessing the format, reading every line and the
+// import command with its undo step, against the goal of one second; beside it the bare
 // conversion of the same numbers and dates as the reference, and the longest stretch between
-// two progress reports, which is how long the window would not answer.
+// two progress reports, which is how long the window would not answer. The history keeps at
+// most 5,000 periods, so the full import takes 10,000 readings as 5,000 rows of the plain
+// export (two readings each); 10,000 daily readings in a row are read and priced as well,
+// which the import then refuses as too many periods.
 #include <algorithm>
 #include <charconv>
 #include <chrono>
@@ -13,6 +16,7 @@
 #include "i18n/i18n.h"
 #include "session/ablesungen_csv.h"
 #include "session/sitzung.h"
+#include "settings/grenzen.h"
 
 namespace {
 
@@ -47,7 +51,14 @@ int main() {
                  "," + std::to_string(i % 1000) + ";\"abgelesen, \"\"Keller\"\"\"\r\n";
     }
 
-    std::vector<double> gesamt, referenz, stille;
+    // The same 10,000 readings as 5,000 periods of the plain export.
+    std::string zeilen = "From,To,Days,Reading from (m³),Reading to (m³)\r\n";
+    for (int i = 0; i + 1 < kAblesungen; i += 2)
+        zeilen += gas::datum_iso(start + i) + "," + gas::datum_iso(start + i + 1) + ",1," +
+                  std::to_string(10000 + i * 3) + "," + std::to_string(10003 + i * 3) + "\r\n";
+
+    std::vector<double> gesamt, referenz, stille, reihe;
+    std::size_t reihe_perioden = 0;
     std::size_t perioden = 0;
     for (int runde = 0; runde < kRunden; ++runde) {
         Sitzung s([] { return 0.0; });
@@ -65,12 +76,32 @@ int main() {
         const Bericht b = s.importieren(e, tarifwahlen(s.daten())[0]);
         const double ende = jetzt_ms();
         laengste = std::max(laengste, ende - letzte);
-        if (!b.angenommen) {
+        if (b.angenommen || e.perioden() != kAblesungen - 1) {
+            std::fprintf(stderr, "the daily readings were not read, or not refused\n");
+            return 1;
+        }
+        reihe.push_back(ende - anfang);
+        reihe_perioden = e.perioden();
+
+        Sitzung leer([] { return 0.0; });
+        leer.oeffnen("/nonexistent/ventrolo-bench/einstellungen.ini", "de_DE");
+        const double a2 = jetzt_ms();
+        letzte = a2;
+        const Einlesung e2 = einlesen(zeilen, erkennen(zeilen), {}, [&](std::size_t, std::size_t) {
+            const double t = jetzt_ms();
+            laengste = std::max(laengste, t - letzte);
+            letzte = t;
+            return true;
+        });
+        const Bericht b2 = leer.importieren(e2, tarifwahlen(leer.daten())[0]);
+        const double e2ende = jetzt_ms();
+        laengste = std::max(laengste, e2ende - letzte);
+        if (!b2.angenommen) {
             std::fprintf(stderr, "the import was refused\n");
             return 1;
         }
-        perioden = s.daten()._verlauf.size();
-        gesamt.push_back(ende - anfang);
+        perioden = leer.daten()._verlauf.size();
+        gesamt.push_back(e2ende - a2);
         stille.push_back(laengste);
 
         // The reference: the same dates and numbers converted without any CSV around them.
@@ -87,12 +118,17 @@ int main() {
         referenz.push_back(jetzt_ms() - r0);
         if (summe < 0) std::printf("%f\n", summe); // keeps the loop from being dropped
     }
-    const double t = median(gesamt), r = median(referenz), l = median(stille);
-    std::printf("import of %d readings (%zu bytes) into %zu periods, median of %d runs:\n"
-                "  guess + read + import command %8.1f ms  (goal %.0f ms: %.3f of it)\n"
-                "  reference: bare conversion    %8.1f ms  (import %.1f times that)\n"
-                "  longest stretch without events %7.1f ms  (goal %.0f ms: %.3f of it)\n",
-                kAblesungen, datei.size(), perioden, kRunden, t, kZielMs, t / kZielMs, r,
+    const double t = median(gesamt), r = median(referenz), l = median(stille), d = median(reihe);
+    std::printf("import of %d readings, median of %d runs:\n"
+                "  as %zu export rows (%zu bytes), guess + read + import command into %zu "
+                "periods  %7.1f ms  (goal %.0f ms: %.3f of it)\n"
+                "  as daily readings (%zu bytes), guess + read + price %zu periods (refused "
+                "over %zu)  %7.1f ms  (goal %.0f ms: %.3f of it)\n"
+                "  reference: bare conversion of the daily file  %7.1f ms  (import %.1f times "
+                "that)\n"
+                "  longest stretch without events  %7.1f ms  (goal %.0f ms: %.3f of it)\n",
+                kAblesungen, kRunden, perioden, zeilen.size(), perioden, t, kZielMs, t / kZielMs,
+                datei.size(), reihe_perioden, kMaxPerioden, d, kZielMs, d / kZielMs, r,
                 r > 0 ? t / r : 0.0, l, kAntwortMs, l / kAntwortMs);
-    return t <= kZielMs && l <= kAntwortMs && perioden == kAblesungen - 1 ? 0 : 1;
+    return t <= kZielMs && d <= kZielMs && l <= kAntwortMs && perioden == kMaxPerioden ? 0 : 1;
 }

@@ -14,6 +14,7 @@
 #include "core/zeitraum.h"
 #include "i18n/anzeige.h"
 #include "session/csv.h"
+#include "settings/grenzen.h"
 
 namespace {
 
@@ -502,4 +503,16 @@ std::size_t einfuhr_ersetzt(const Verlauf& verlauf, const std::vector<Eintrag>& 
     std::sort(gezaehlt.begin(), gezaehlt.end());
     return static_cast<std::size_t>(std::unique(gezaehlt.begin(), gezaehlt.end()) -
                                     gezaehlt.begin());
+}
+
+bool einfuhr_zu_viele(const Verlauf& verlauf, std::size_t rohzeilen,
+                      const std::vector<Eintrag>& neue) {
+    std::vector<std::pair<int, int>> verschieden;
+    verschieden.reserve(neue.size());
+    for (const Eintrag& e : neue) verschieden.emplace_back(e.von, e.bis);
+    std::sort(verschieden.begin(), verschieden.end());
+    const auto n = static_cast<std::size_t>(std::unique(verschieden.begin(), verschieden.end()) -
+                                            verschieden.begin());
+    const std::size_t dazu = n - einfuhr_ersetzt(verlauf, neue);
+    return verlauf.size() + rohzeilen + dazu > kMaxPerioden;
 }

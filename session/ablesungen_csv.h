@@ -124,3 +124,12 @@ std::vector<Eintrag> einfuhr_perioden(const Einlesung& e, const Tarifwahl& t);
 
 // How many of these periods have the dates of a saved period and would replace it.
 std::size_t einfuhr_ersetzt(const Verlauf& verlauf, const std::vector<Eintrag>& neue);
+
+// Whether the periods that are not replacements would take the history past the number of
+// periods loading reads back.
+// rohzeilen: the kept unreadable history lines, which count towards the limit too.
+bool einfuhr_zu_viele(const Verlauf& verlauf, std::size_t rohzeilen,
+                      const std::vector<Eintrag>& neue);
+inline bool einfuhr_zu_viele(const Daten& d, const std::vector<Eintrag>& neue) {
+    return einfuhr_zu_viele(d._verlauf, d._verlauf_roh.size(), neue);
+}

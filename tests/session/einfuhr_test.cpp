@@ -6,6 +6,7 @@
 
 #include "session/ablesungen_csv.h"
 #include "session/verlauf_csv.h"
+#include "settings/grenzen.h"
 #include "tests/session/sitzung_hilfen.h"
 
 namespace {
@@ -88,6 +89,39 @@ TEST(Importieren, RefusesAFileWithoutPeriods) {
         EXPECT_FALSE(b.speichern) << text;
     }
     EXPECT_EQ(t.s.undo_schritte(), schritte);
+}
+
+// Loading reads back no more periods than the limit; an import that would pass it adds
+// nothing and says why, while one that only replaces periods or fills up to it goes through.
+TEST(Importieren, StaysWithinTheHistoryLimit) {
+    TestSitzung t;
+    const int start = gas::tag_aus(2000, 1, 1);
+    std::string voll;
+    for (std::size_t i = 0; i < kMaxPerioden; ++i)
+        voll += gas::datum_iso(start + static_cast<int>(i)) + ";" + std::to_string(i) + "\n";
+    ASSERT_TRUE(t.s.importieren(gelesen(voll), tarifwahlen(t.d())[0]).angenommen);
+    ASSERT_EQ(t.d()._verlauf.size(), kMaxPerioden - 1);
+    const std::size_t schritte = t.s.undo_schritte();
+
+    const int danach = start + static_cast<int>(kMaxPerioden);
+    const std::string zwei_neue = gas::datum_iso(danach - 1) + ";" +
+                                  std::to_string(kMaxPerioden - 1) + "\n" + gas::datum_iso(danach) +
+                                  ";9000\n" + gas::datum_iso(danach + 1) + ";9100\n";
+    const Einlesung e = gelesen(zwei_neue);
+    EXPECT_TRUE(einfuhr_zu_viele(t.d(), einfuhr_perioden(e, tarifwahlen(t.d())[0])));
+    const Bericht b = t.s.importieren(e, tarifwahlen(t.d())[0]);
+    EXPECT_FALSE(b.angenommen);
+    EXPECT_EQ(b.status, "At most 5,000\u00a0periods can be saved. Remove one to add another.");
+    EXPECT_EQ(t.d()._verlauf.size(), kMaxPerioden - 1);
+    EXPECT_EQ(t.s.undo_schritte(), schritte);
+
+    // One replaced, one new: exactly full.
+    const std::string bis_voll =
+        gas::datum_iso(danach - 2) + ";" + std::to_string(kMaxPerioden - 2) + "\n" +
+        gas::datum_iso(danach - 1) + ";" + std::to_string(kMaxPerioden - 1) + "\n" +
+        gas::datum_iso(danach) + ";9000\n";
+    EXPECT_TRUE(t.s.importieren(gelesen(bis_voll), tarifwahlen(t.d())[0]).angenommen);
+    EXPECT_EQ(t.d()._verlauf.size(), kMaxPerioden);
 }
 
 // Export, remove everything, import: the same history, in both flavours and in languages with
