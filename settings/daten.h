@@ -111,6 +111,21 @@ class Verlauf {
     std::shared_ptr<Liste> d_;
 };
 
+// Another supplier's tariff to price the household's own use with. Prices are read as the
+// tariff's: net or gross by preise_brutto, the standing charge per month by grundpreis_monat.
+struct Angebot {
+    std::string name;
+    double arbeitspreis_ct = 0;
+    double grundpreis = 0;
+    double ust_prozent = 19;
+    bool preise_brutto = true;
+    bool grundpreis_monat = false;
+    double bonus = 0;     // gross, paid once in the first year
+    int garantie_bis = 0; // day number of the price guarantee's end, 0 none; a note only
+
+    bool operator==(const Angebot&) const = default;
+};
+
 // The part of the application's model that the settings file holds.
 struct Daten {
     std::string _pfad;
@@ -124,6 +139,8 @@ struct Daten {
     Zaehlerstand _neu_stand;
     Verlauf _verlauf;
     std::vector<Rohzeile> _verlauf_roh;
+    std::vector<Angebot> _angebote;
+    std::vector<std::string> _angebote_roh; // offer lines that could not be read, verbatim
     std::string _sprache;
     std::string _waehrung = "EUR";
     gas::Aufteilung _aufteilung = gas::Aufteilung::tage; // how the months window splits periods
