@@ -126,6 +126,18 @@ struct Angebot {
     bool operator==(const Angebot&) const = default;
 };
 
+// At most this many offers, readable or not, are kept.
+inline constexpr std::size_t kMaxAngebote = 20;
+
+// An offer line of the file that could not be read, kept verbatim (still escaped).
+struct Rohangebot {
+    std::string zeile;
+    std::string name_roh;
+    bool hat_name = false;
+
+    bool operator==(const Rohangebot&) const = default;
+};
+
 // The part of the application's model that the settings file holds.
 struct Daten {
     std::string _pfad;
@@ -140,7 +152,7 @@ struct Daten {
     Verlauf _verlauf;
     std::vector<Rohzeile> _verlauf_roh;
     std::vector<Angebot> _angebote;
-    std::vector<std::string> _angebote_roh; // offer lines that could not be read, verbatim
+    std::vector<Rohangebot> _angebote_roh;
     std::string _sprache;
     std::string _waehrung = "EUR";
     gas::Aufteilung _aufteilung = gas::Aufteilung::tage; // how the months window splits periods
