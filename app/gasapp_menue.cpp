@@ -139,6 +139,8 @@ void einstellungenMenue(GasApp& app, QMenu* menu) {
 void ansichtMenue(GasApp& app, QMenu* menu) {
     QAction* monate = menu->addAction(menuetext("monthly.open"));
     QObject::connect(monate, &QAction::triggered, &app, [&app] { app.monateOeffnen(); });
+    QAction* vergleich = menu->addAction(menuetext("compare.open"));
+    QObject::connect(vergleich, &QAction::triggered, &app, [&app] { app.vergleichOeffnen(); });
 }
 
 } // namespace
