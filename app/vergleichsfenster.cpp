@@ -230,7 +230,7 @@ void GasVergleichsFenster::aktualisieren() {
         if (c != kName) item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
         _tabelle->setItem(r, c, item);
     };
-    const QString strich = QStringLiteral("–");
+    const QString strich = QStringLiteral("—");
     zelle(0, kName, tr_q("compare.current"));
     zelle(0, kJahr, v.perioden != 0 ? q(euro(v.aktuell_jahr[1])) : strich);
     for (int c = kDifferenz; c < kSpalten; ++c) zelle(0, c, strich);
