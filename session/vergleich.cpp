@@ -100,7 +100,8 @@ Vergleich vergleichen(const Verlauf& verlauf, const std::vector<Angebot>& angebo
         };
         double unten = 0, oben = 1000;
         if (ueber(unten) <= 0 && ueber(oben) > 0) {
-            for (int i = 0; i < 60; ++i) {
+            // 1000 ct halved 40 times is far finer than a cent's step.
+            for (int i = 0; i < 40; ++i) {
                 const double mitte = (unten + oben) / 2;
                 (ueber(mitte) <= 0 ? unten : oben) = mitte;
             }
