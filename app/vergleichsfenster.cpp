@@ -239,6 +239,9 @@ void GasVergleichsFenster::aktualisieren() {
         const Angebot& a = d->_angebote[i];
         zeilen_.push_back(i);
         zelle(r, kName, q(a.name.empty() ? std::to_string(i + 1) : a.name));
+        if (a.garantie_bis != 0)
+            _tabelle->item(r, kName)->setToolTip(tr_q("compare.guarantee") + QStringLiteral(" ") +
+                                                 q(datum(a.garantie_bis)));
         if (z == nullptr) {
             for (int c = kJahr; c < kSpalten; ++c) zelle(r, c, strich);
         } else {

@@ -53,6 +53,7 @@ TEST(Vergleichsfenster, TwoOffersCheapestFirstInEnglishAndGerman) {
         const char* titel;
         const char* spanne;
         V aktuell, erstes, zweites;
+        const char* garantie;
     } faelle[] = {
         {"en", "Compare tariffs",
          "Last 12 months (periods ending 01/01/2023 to 31/12/2023): 10,000 kWh, €1,428.00 as "
@@ -61,7 +62,8 @@ TEST(Vergleichsfenster, TwoOffersCheapestFirstInEnglishAndGerman) {
          V{s("Cheap Rate"), s("€1,213.80"), s("-€214.20"), s("-€17.85"), s("-€192.78"),
            s("-€235.62"), s("10.800 ct/kWh excl. VAT")},
          V{s("Bonus Gas"), s("€1,232.80"), s("-€195.20"), s("-€16.27"), s("-€185.68"),
-           s("-€204.72"), s("11.640 ct/kWh excl. VAT")}},
+           s("-€204.72"), s("11.640 ct/kWh excl. VAT")},
+         "Price guarantee until 30/09/2025"},
     };
     for (const Fall& f : faelle) {
         SCOPED_TRACE(f.sprache);
@@ -73,6 +75,8 @@ TEST(Vergleichsfenster, TwoOffersCheapestFirstInEnglishAndGerman) {
         EXPECT_EQ(zeile(w, 0), f.aktuell);
         EXPECT_EQ(zeile(w, 1), f.erstes);
         EXPECT_EQ(zeile(w, 2), f.zweites);
+        EXPECT_EQ(w._tabelle->item(2, 0)->toolTip(), s(f.garantie));
+        EXPECT_TRUE(w._tabelle->item(1, 0)->toolTip().isEmpty());
     }
 }
 
