@@ -288,7 +288,7 @@ Bericht Sitzung::angebotSetzen(std::size_t i, const Angebot& angebot) {
         angebot.garantie_bis < 0 || angebot.garantie_bis > gas::kLetzterTag)
         return abgelehnt("");
     Angebot a = angebot;
-    a.name = utf8_kuerzen(a.name, kNamenBytes);
+    a.name = name_aus_eingabe(a.name);
     if (!neu && liste[i] == a) return {};
     if (neu)
         liste.push_back(std::move(a));

@@ -103,13 +103,13 @@ bool angebot_lesen(const std::string& zeile, Angebot& a) {
     }
     if (n != 7) return false;
     Angebot r;
-    if (!zahl_in(f[0], 0, 1000, r.arbeitspreis_ct)) return false;
-    if (!zahl_in(f[1], 0, 100000, r.grundpreis)) return false;
-    if (!zahl_in(f[2], 0, 100, r.ust_prozent)) return false;
     if ((f[3] != "0" && f[3] != "1") || (f[4] != "0" && f[4] != "1")) return false;
     r.preise_brutto = f[3] == "1";
     r.grundpreis_monat = f[4] == "1";
-    if (!zahl_in(f[5], 0, 100000, r.bonus)) return false;
+    if (!zahl_in(f[0], kArbeitspreisCt, r.arbeitspreis_ct)) return false;
+    if (!zahl_in(f[1], grundpreis_bereich(r.grundpreis_monat), r.grundpreis)) return false;
+    if (!zahl_in(f[2], kUstProzent, r.ust_prozent)) return false;
+    if (!zahl_in(f[5], kBonus, r.bonus)) return false;
     if (!f[6].empty() && !gas::datum_lesen(std::string(f[6]), r.garantie_bis)) return false;
     r.name = std::move(a.name);
     a = std::move(r);

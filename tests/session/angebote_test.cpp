@@ -75,8 +75,8 @@ TEST(Angebote, AtMostTwentyCountingUnreadableLines) {
         EXPECT_TRUE(t.s.angebotSetzen(i, angebot("o" + std::to_string(i), 9)).angenommen);
     EXPECT_FALSE(t.s.angebotSetzen(kMaxAngebote - 2, angebot("one more", 9)).angenommen);
 
-    std::string fehler;
-    ASSERT_TRUE(t.s.speichern(fehler)) << fehler;
+    const Speicherbericht gespeichert = t.s.speichern();
+    ASSERT_TRUE(gespeichert.gespeichert) << gespeichert.meldung;
     TestSitzung wieder("en", "EUR");
     wieder.s.oeffnen(t.pfad(), "en_GB");
     EXPECT_EQ(wieder.d()._angebote, t.d()._angebote);
