@@ -40,6 +40,7 @@ class GasDatumFeld;
 class GasEinfuhrDialog;
 class GasFenster;
 class GasMonatsFenster;
+class GasVergleichsFenster;
 class GasZeile;
 
 // One registered numeric field of the tariff card and the tariff value it edits.
@@ -141,6 +142,12 @@ class GasApp : public QObject {
     // Brings an open window up to date with the history, the language and the currency.
     void monateAktualisieren();
     QPointer<GasMonatsFenster> _monate;
+
+    // --- Compare tariffs (gasapp_vergleich.cpp) ---
+    void vergleichOeffnen();
+    // Brings an open window up to date with the history, the offers and the language.
+    void vergleichAktualisieren();
+    QPointer<GasVergleichsFenster> _vergleich;
 
     // --- Menus, undo and redo, switching (gasapp_menue.cpp) ---
     // Builds the menu bar once; on later calls it only rewrites it, see menueTexte.

@@ -127,6 +127,7 @@ void GasApp::zeigen(const Bericht& b) {
         if (b.jahr_oeffnen != 0) _jahr_offen[b.jahr_oeffnen] = true;
         if (b.teile & Bericht::kVerlauf) verlaufAnzeigen();
         if (b.teile & Bericht::kKosten) aktualisieren();
+        if (b.teile & Bericht::kAngebote) vergleichAktualisieren();
     }
     if (b.status) status(*b.status);
     menueZustand();

@@ -331,6 +331,7 @@ void GasApp::verlaufAnzeigen() {
     summeAktualisieren();
     _bEntfernen->setEnabled(false);
     monateAktualisieren();
+    vergleichAktualisieren();
 }
 
 GasZeile* GasApp::verlaufZeile(const Eintrag& e, int idx) {

@@ -2,12 +2,15 @@
 // card's field table.
 #include "session/sitzung.h"
 
+#include "core/kalender.h"
+
 #include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <map>
 #include <utility>
 
+#include "core/kalender.h"
 #include "core/waehrung.h"
 #include "i18n/anzeige.h"
 #include "i18n/i18n.h"
@@ -92,7 +95,7 @@ void Sitzung::position_merken(Punkt oben_links) {
 
 Stand Sitzung::erfassen() const {
     return Stand{d_._tarif,     d_._abschlag, d_._anbieter, d_._tarifname, d_._alt_stand,
-                 d_._neu_stand, d_._alt_tag,  d_._neu_tag,  d_._verlauf};
+                 d_._neu_stand, d_._alt_tag,  d_._neu_tag,  d_._verlauf,   d_._angebote};
 }
 
 void Sitzung::anwenden(const Stand& s) {
@@ -105,6 +108,7 @@ void Sitzung::anwenden(const Stand& s) {
     d_._alt_tag = s.alt_tag;
     d_._neu_tag = s.neu_tag;
     d_._verlauf = s.verlauf;
+    d_._angebote = s.angebote;
     lesbar_machen(d_._alt_stand);
     lesbar_machen(d_._neu_stand);
     vorher_ = erfassen();
@@ -307,6 +311,32 @@ Bericht Sitzung::importieren(const Einlesung& e, const Tarifwahl& t) {
     b.status = I18n::instance().trf("status.imported", {std::to_string(zuletzt.size())});
     b.jahr_oeffnen = jahr_von(neuestes);
     return b;
+}
+
+Bericht Sitzung::angebotSetzen(std::size_t i, const Angebot& angebot) {
+    auto& liste = d_._angebote;
+    const bool neu = i == liste.size();
+    if (i > liste.size() || (neu && liste.size() + d_._angebote_roh.size() >= kMaxAngebote))
+        return abgelehnt("");
+    const auto im_bereich = [](double x, double max) { return x >= 0 && x <= max; };
+    if (!im_bereich(angebot.arbeitspreis_ct, 1000) || !im_bereich(angebot.grundpreis, 100000) ||
+        !im_bereich(angebot.ust_prozent, 100) || !im_bereich(angebot.bonus, 100000) ||
+        angebot.garantie_bis < 0 || angebot.garantie_bis > gas::kLetzterTag)
+        return abgelehnt("");
+    Angebot a = angebot;
+    a.name = name_aus_eingabe(a.name);
+    if (!neu && liste[i] == a) return {};
+    if (neu)
+        liste.push_back(std::move(a));
+    else
+        liste[i] = std::move(a);
+    return aufgezeichnet("angebot", false, Bericht::kAngebote);
+}
+
+Bericht Sitzung::angebotEntfernen(std::size_t i) {
+    if (i >= d_._angebote.size()) return {};
+    d_._angebote.erase(d_._angebote.begin() + static_cast<std::ptrdiff_t>(i));
+    return aufgezeichnet("angebot", false, Bericht::kAngebote);
 }
 
 Bericht Sitzung::aufteilungGewaehlt(gas::Aufteilung aufteilung) {

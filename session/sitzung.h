@@ -7,6 +7,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "settings/daten.h"
 #include "settings/laden.h"
@@ -31,6 +32,7 @@ struct Stand {
     int alt_tag = 0;
     int neu_tag = 0;
     Verlauf verlauf;
+    std::vector<Angebot> angebote;
 
     bool operator==(const Stand&) const = default;
 };
@@ -52,6 +54,7 @@ struct Bericht {
         kEinheiten = 1u << 2,  // the tariff card's unit texts
         kGrundpreis = 1u << 3, // the standing-charge field's text
         kVerlauf = 1u << 4,    // the saved-periods list
+        kAngebote = 1u << 5,   // the offers of the comparison
         kAlles = ~0u,          // the whole content, menus included
     };
     unsigned teile = 0;
@@ -108,6 +111,10 @@ class Sitzung {
     // rather than an edit, so not undoable.
     Bericht aufteilungGewaehlt(gas::Aufteilung aufteilung);
     Bericht waehrungGewaehlt(const std::string& code);
+    // Replaces offer i, or adds one at i == the number of offers while fewer than
+    // kMaxAngebote lines are kept; refused when a price is out of its range.
+    Bericht angebotSetzen(std::size_t i, const Angebot& angebot);
+    Bericht angebotEntfernen(std::size_t i);
     Bericht appUndo();
     Bericht appRedo();
 

@@ -113,6 +113,33 @@ class Verlauf {
     std::shared_ptr<Liste> d_;
 };
 
+// Another supplier's tariff to price the household's own use with. Prices are read as the
+// tariff's: net or gross by preise_brutto, the standing charge per month by grundpreis_monat.
+struct Angebot {
+    std::string name;
+    double arbeitspreis_ct = 0;
+    double grundpreis = 0;
+    double ust_prozent = 19;
+    bool preise_brutto = true;
+    bool grundpreis_monat = false;
+    double bonus = 0;     // gross, paid once in the first year
+    int garantie_bis = 0; // day number of the price guarantee's end, 0 none; a note only
+
+    bool operator==(const Angebot&) const = default;
+};
+
+// At most this many offers, readable or not, are kept.
+inline constexpr std::size_t kMaxAngebote = 20;
+
+// An offer line of the file that could not be read, kept verbatim (still escaped).
+struct Rohangebot {
+    std::string zeile;
+    std::string name_roh;
+    bool hat_name = false;
+
+    bool operator==(const Rohangebot&) const = default;
+};
+
 // The part of the application's model that the settings file holds.
 struct Daten {
     std::string _pfad;
@@ -126,6 +153,8 @@ struct Daten {
     Zaehlerstand _neu_stand;
     Verlauf _verlauf;
     std::vector<Rohzeile> _verlauf_roh;
+    std::vector<Angebot> _angebote;
+    std::vector<Rohangebot> _angebote_roh;
     std::string _sprache;
     std::string _waehrung = "EUR";
     gas::Aufteilung _aufteilung = gas::Aufteilung::tage; // how the months window splits periods

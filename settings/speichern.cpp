@@ -88,6 +88,22 @@ std::string einstellungen_text(const Daten& d) {
         if (r.hat_tarif) ini.setze_roh("verlauf", k + "_tarif", r.tarif_roh);
     }
 
+    if (!d._angebote.empty() || !d._angebote_roh.empty()) {
+        const std::size_t m = d._angebote.size();
+        ini.setze_roh("angebote", "anzahl", std::to_string(m + d._angebote_roh.size()));
+        for (std::size_t i = 0; i < m; ++i) {
+            const std::string k = "a" + std::to_string(i);
+            ini.setze("angebote", k + "_name", d._angebote[i].name);
+            ini.setze("angebote", k, angebot_schreiben(d._angebote[i]));
+        }
+        for (std::size_t j = 0; j < d._angebote_roh.size(); ++j) {
+            const Rohangebot& r = d._angebote_roh[j];
+            const std::string k = "a" + std::to_string(m + j);
+            ini.setze_roh("angebote", k, r.zeile);
+            if (r.hat_name) ini.setze_roh("angebote", k + "_name", r.name_roh);
+        }
+    }
+
     if (d._geo_da) {
         ini.setze_roh("fenster", "x", std::to_string(koordinate(d._oben_links.x)));
         ini.setze_roh("fenster", "y", std::to_string(koordinate(d._oben_links.y)));

@@ -152,6 +152,7 @@ std::vector<std::string> probleme(const std::string& code, const i18n_data::Text
         {"menu.language", "menu.currency"},
         {"menu.about", "menu.licenses"},
         {"btn.cancel", "btn.remove_m"},
+        {"monthly.open", "compare.open"},
     };
     const auto angezeigt = [&](const char* key) -> std::string_view {
         const int i = nr(key);
