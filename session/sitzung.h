@@ -27,6 +27,9 @@ struct Stand {
     int alt_tag = 0;
     int neu_tag = 0;
     Verlauf verlauf;
+    int jahr_tag = 1;
+    int jahr_monat = 1;
+    int zahlungen = 12;
 
     bool operator==(const Stand&) const = default;
 };
@@ -101,6 +104,10 @@ class Sitzung {
     // rather than an edit, so not undoable.
     Bericht aufteilungGewaehlt(gas::Aufteilung aufteilung);
     Bericht waehrungGewaehlt(const std::string& code);
+    // The billing year's first day; a day not in every year is refused.
+    Bericht jahresbeginnGesetzt(int tag, int monat);
+    // Payments a year: 11 or 12.
+    Bericht zahlungenGesetzt(int zahlungen);
     Bericht appUndo();
     Bericht appRedo();
 

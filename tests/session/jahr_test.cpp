@@ -6,6 +6,7 @@
 
 #include "core/kalender.h"
 #include "session/jahr.h"
+#include "tests/session/sitzung_hilfen.h"
 
 namespace {
 
@@ -153,6 +154,36 @@ TEST(Jahresbilanz, TheYearHoldsToday) {
         EXPECT_EQ(b.monate.front().von, b.von);
         EXPECT_EQ(b.monate.back().bis, b.bis);
     }
+}
+
+} // namespace
+
+namespace {
+
+// Each change of the billing year is one undo step; impossible values change nothing.
+TEST(Abrechnungsjahr, CommandsCheckAndUndoOneStepEach) {
+    TestSitzung t;
+    const std::size_t vorher = t.s.undo_schritte();
+    EXPECT_FALSE(t.s.jahresbeginnGesetzt(29, 2).angenommen);
+    EXPECT_FALSE(t.s.jahresbeginnGesetzt(31, 9).angenommen);
+    EXPECT_FALSE(t.s.jahresbeginnGesetzt(1, 0).angenommen);
+    EXPECT_FALSE(t.s.zahlungenGesetzt(10).angenommen);
+    EXPECT_EQ(t.s.undo_schritte(), vorher);
+    EXPECT_FALSE(t.s.jahresbeginnGesetzt(1, 1).etwas()); // unchanged
+
+    const Bericht b = t.s.jahresbeginnGesetzt(1, 10);
+    EXPECT_TRUE(b.angenommen);
+    EXPECT_TRUE(b.speichern);
+    EXPECT_TRUE(t.s.zahlungenGesetzt(11).speichern);
+    EXPECT_EQ(t.s.undo_schritte(), vorher + 2);
+    t.s.appUndo();
+    EXPECT_EQ(t.d()._zahlungen, 12);
+    EXPECT_EQ(t.d()._jahr_monat, 10);
+    t.s.appUndo();
+    EXPECT_EQ(t.d()._jahr_monat, 1);
+    t.s.appRedo();
+    t.s.appRedo();
+    EXPECT_EQ(t.d()._jahr_monat * 100 + t.d()._zahlungen, 1011);
 }
 
 } // namespace

@@ -50,7 +50,8 @@ TEST(StandIni, RegionalGelesenCGeschrieben) {
     };
     for (const Fall& f : faelle) {
         Umgebung u(f.sprache);
-        EXPECT_EQ(stand_ini(Zaehlerstand::getippt(f.text)), f.erwartet) << f.sprache << " " << f.text;
+        EXPECT_EQ(stand_ini(Zaehlerstand::getippt(f.text)), f.erwartet)
+            << f.sprache << " " << f.text;
     }
 }
 
@@ -104,6 +105,17 @@ TEST_F(Speichern, MonatsaufteilungKommtZurueck) {
     EXPECT_EQ(laden_aus(ordner, einstellungen_text(d))._aufteilung, gas::Aufteilung::heizbedarf);
     d._aufteilung = gas::Aufteilung::tage;
     EXPECT_EQ(laden_aus(ordner, einstellungen_text(d))._aufteilung, gas::Aufteilung::tage);
+}
+
+TEST_F(Speichern, AbrechnungsjahrKommtZurueck) {
+    Ordner ordner;
+    d._jahr_tag = 15;
+    d._jahr_monat = 10;
+    d._zahlungen = 11;
+    const Daten zurueck = laden_aus(ordner, einstellungen_text(d));
+    EXPECT_EQ(zurueck._jahr_tag, 15);
+    EXPECT_EQ(zurueck._jahr_monat, 10);
+    EXPECT_EQ(zurueck._zahlungen, 11);
 }
 
 TEST_F(Speichern, VerlaufMitUnlesbarenZeilen) {
