@@ -26,8 +26,10 @@ class QLineEdit;
 class QMainWindow;
 class QPushButton;
 class QRadioButton;
+class QGridLayout;
 class QScrollArea;
 class QSocketNotifier;
+class QSpinBox;
 class QTimer;
 class QUrl;
 class QVBoxLayout;
@@ -93,6 +95,9 @@ class GasApp : public QObject {
 
     // --- Recalculation and costs card (gasapp_kosten.cpp) ---
     void aktualisieren();
+    void jahrAktualisieren();
+    void jahrFelderBauen(QGridLayout* gitter, int zeile, int s0, int s1, int s3, int s4);
+    void jahresbeginnGewaehlt();
     QWidget* ergebnisKarte();
 
     // --- Tariff card (gasapp_tarif.cpp) ---
@@ -195,6 +200,11 @@ class GasApp : public QObject {
     QPushButton* _bEntfernen = nullptr;
     QComboBox* _cbJahr = nullptr;
     QLabel* _lSumme = nullptr;
+    QLabel* _lJahr = nullptr; // the billing year's balance and forecast
+    // The tariff card's billing year: first day and month, payments a year.
+    QSpinBox* _sbJahrTag = nullptr;
+    QComboBox* _cbJahrMonat = nullptr;
+    QComboBox* _cbZahlungen = nullptr;
     // The scroll area, and the widget holding _boxVerlauf that each rebuild replaces.
     QPointer<QScrollArea> _svVerlauf;
     QPointer<QWidget> _listeVerlauf;

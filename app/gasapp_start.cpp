@@ -108,6 +108,7 @@ void GasApp::zeigen(const Bericht& b) {
         if (b.teile & Bericht::kVerlauf) verlaufAnzeigen();
         if (b.teile & Bericht::kKosten) aktualisieren();
     }
+    jahrAktualisieren();
     if (b.status) status(*b.status);
     menueZustand();
     if (b.speichern) speichernBald();

@@ -206,6 +206,9 @@ QWidget* GasApp::verlaufKarte() {
     stapel->addLayout(knoepfe);
     stapel->addWidget(liste, 1);
     stapel->addLayout(unten);
+    _lJahr = umbruch("", 0);
+    _lJahr->setTextFormat(Qt::RichText);
+    stapel->addWidget(_lJahr);
     QWidget* inhalt = huelle(stapel);
     inhalt->setMinimumWidth(312);
 

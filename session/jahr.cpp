@@ -6,6 +6,8 @@
 
 #include "core/kalender.h"
 #include "core/monatsbilanz.h"
+#include "i18n/anzeige.h"
+#include "i18n/i18n.h"
 #include "session/monate.h"
 #include "session/rechnung.h"
 
@@ -139,20 +141,25 @@ Jahresbilanz jahresbilanz(const Daten& d, int heute) {
     if (b.gedeckt == 0) return b;
 
     // Payments: each at the payment of the period that covers its day, else the current one.
+    // One due in a month without a covered day counts for the year but not against what was
+    // used so far, which knows nothing of that month.
     const long long abschlag_ct = gerundet(d._abschlag * 100);
-    long long kommend_ct = 0;
+    long long faellig_ct = 0;
     int kommend = 0;
     for (int k = 0; k < d._zahlungen; ++k) {
         Jahresmonat& jm = b.monate[static_cast<std::size_t>(k)];
-        if (jm.von <= b.zuletzt) {
-            const double eigen = tage.hat(jm.von) ? tage.abschlag[tage.i(jm.von)] : 0;
-            jm.gezahlt_ct = eigen > 0 ? gerundet(eigen * 100) : abschlag_ct;
-            b.gezahlt_ct += jm.gezahlt_ct;
-            ++b.zahlungen_faellig;
-        } else {
-            kommend_ct += abschlag_ct;
+        const double eigen = tage.hat(jm.von) ? tage.abschlag[tage.i(jm.von)] : 0;
+        const long long zahlung = eigen > 0 ? gerundet(eigen * 100) : abschlag_ct;
+        b.zahlungen_ct += zahlung;
+        if (jm.von > b.zuletzt) {
             ++kommend;
+            continue;
         }
+        faellig_ct += zahlung;
+        if (jm.verbraucht_ct == 0 && !tage.hat(jm.von) && !tage.hat(jm.bis)) continue;
+        jm.gezahlt_ct = zahlung;
+        b.gezahlt_ct += zahlung;
+        ++b.zahlungen_faellig;
     }
 
     // The days not covered: from earlier years that cover every one of them, else by weights.
@@ -195,10 +202,42 @@ Jahresbilanz jahresbilanz(const Daten& d, int heute) {
         b.rest_ct = gerundet((p.arbeit + p.arbeit_ust + p.grund + p.grund_ust) * 100);
     }
     b.jahr_ct = b.verbraucht_ct + b.rest_ct;
-    b.zahlungen_ct = b.gezahlt_ct + kommend_ct;
     b.differenz_ct = b.jahr_ct - b.zahlungen_ct;
-    const long long offen = std::max(0LL, kommend > 0 ? b.jahr_ct - b.gezahlt_ct : b.jahr_ct);
+    const long long offen = std::max(0LL, kommend > 0 ? b.jahr_ct - faellig_ct : b.jahr_ct);
     const long long teiler = kommend > 0 ? kommend : d._zahlungen;
     b.abschlag_neu = (offen + teiler * 100 - 1) / (teiler * 100);
     return b;
+}
+
+namespace {
+
+std::string betrag(long long ct) {
+    return euro(static_cast<double>(ct) / 100);
+}
+
+} // namespace
+
+Jahrestexte jahres_texte(const Jahresbilanz& b) {
+    const I18n& i18n = I18n::instance();
+    constexpr const char* kPunkt = "  ·  ";
+    Jahrestexte t;
+    t.kopf = i18n.trf("year.head", {datum(b.von)});
+    if (b.herkunft == Herkunft::keine) {
+        t.hinweis = i18n.trf("year.none", {datum(b.von)});
+        return t;
+    }
+    t.stand = i18n.trf("year.used", {betrag(b.verbraucht_ct)}) + kPunkt +
+              i18n.trf("year.paid", {betrag(b.gezahlt_ct)});
+    t.im_plus = b.gezahlt_ct >= b.verbraucht_ct;
+    const long long saldo = b.gezahlt_ct - b.verbraucht_ct;
+    t.saldo =
+        i18n.trf(t.im_plus ? "year.ahead" : "year.behind", {betrag(saldo < 0 ? -saldo : saldo)});
+    t.prognose = i18n.trf("year.bill", {betrag(b.jahr_ct)}) + kPunkt +
+                 (b.differenz_ct > 0 ? i18n.trf("year.backpay", {betrag(b.differenz_ct)})
+                                     : i18n.trf("year.refund", {betrag(-b.differenz_ct)})) +
+                 kPunkt + i18n.trf("year.payment", {betrag(b.abschlag_neu * 100)});
+    if (b.herkunft == Herkunft::gewichte)
+        t.hinweis =
+            i18n.trp("year.estimate", b.geschichte_tage, {std::to_string(b.geschichte_tage)});
+    return t;
 }

@@ -1,6 +1,7 @@
 // The billing year: what was used and paid so far, and what the year will likely cost.
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "settings/daten.h"
@@ -52,3 +53,14 @@ int jahresbeginn(int heute, int tag, int monat);
 // once that day is covered, so both sides speak of the same days; with 11 payments the
 // year's last month has none.
 Jahresbilanz jahresbilanz(const Daten& d, int heute);
+
+// The billing year in words of the active language, money in the active currency.
+struct Jahrestexte {
+    std::string kopf;     // "Billing year from …"
+    std::string stand;    // used and paid so far
+    std::string saldo;    // ahead or behind by the difference
+    bool im_plus = false; // paid at least what was used
+    std::string prognose; // annual bill, back-payment or refund, the payment that covers it
+    std::string hinweis;  // how sure the forecast is, or what to enter for one
+};
+Jahrestexte jahres_texte(const Jahresbilanz& b);
