@@ -10,6 +10,7 @@
 
 #include "app/ansicht.h"
 #include "app/gasapp.h"
+#include "app/monatsfenster.h"
 #include "i18n/i18n.h"
 #include "session/jahr.h"
 
@@ -71,6 +72,7 @@ void GasApp::jahrAktualisieren() {
         _cbJahrMonat->setCurrentIndex(daten()._jahr_monat - 1);
         _cbZahlungen->setCurrentIndex(daten()._zahlungen == 11 ? 1 : 0);
     }
+    if (_monate) _monate->jahrZeigen();
     if (_lJahr == nullptr) return;
     const Jahrestexte t = jahres_texte(jahresbilanz(daten(), _sitzung.heute()));
     QString text = QStringLiteral("<b>%1</b>").arg(html(t.kopf));

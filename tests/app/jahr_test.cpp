@@ -4,8 +4,12 @@
 #include <QSpinBox>
 #include <QTextDocumentFragment>
 
+#include <tuple>
+
 #include <gtest/gtest.h>
 
+#include "app/jahrbalken.h"
+#include "app/monatsfenster.h"
 #include "tests/app/fenster_hilfen.h"
 
 namespace {
@@ -103,6 +107,31 @@ TEST(Abrechnungsjahr, TheTariffCardsFieldsChangeTheYearOneStepEach) {
     a.befehl([](Sitzung& s) { return s.appUndo(); });
     EXPECT_EQ(a._cbJahrMonat->currentIndex(), 9) << "the field follows the undo";
     EXPECT_NE(zeile(a).find("break even"), std::string::npos);
+}
+
+// The months window's section: heading, the same balance, and the bars of used and paid.
+// 300 m³ over 60 days by days: January 155.00, February 145.00, each paid 100.
+TEST(Abrechnungsjahr, TheMonthsWindowsSectionInEnglishAndGerman) {
+    for (const auto& [sprache, titel, minus] : {std::tuple{"en", "Billing year", "behind by "},
+                                                {"de", "Abrechnungsjahr", "im Minus: "}}) {
+        SCOPED_TRACE(sprache);
+        TestFenster f(sprache);
+        vorbereiten(f);
+        f.app.monateOeffnen();
+        GasMonatsFenster* w = f.app._monate;
+        ASSERT_NE(w, nullptr);
+        EXPECT_EQ(w->_lJahrTitel->text().toStdString(), titel);
+        const std::string text = w->_lJahrText->text().toStdString();
+        EXPECT_NE(text.find(minus + euro(100)), std::string::npos) << text;
+        const Jahresbilanz& b = w->_jahrBalken->bilanz();
+        ASSERT_EQ(b.monate.size(), 12u);
+        EXPECT_EQ(b.monate[0].verbraucht_ct, 15500);
+        EXPECT_EQ(b.monate[1].verbraucht_ct, 14500);
+        EXPECT_EQ(b.monate[0].gezahlt_ct, 10000);
+        EXPECT_EQ(b.monate[2].gezahlt_ct, 0) << "March has no reading yet";
+        EXPECT_FALSE(w->_jahrBalken->accessibleName().isEmpty());
+        w->close();
+    }
 }
 
 } // namespace
