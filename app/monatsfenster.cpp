@@ -301,14 +301,33 @@ void GasMonatsFenster::jahrZeigen() {
     const Jahresbilanz b = jahrQuelle();
     const Jahrestexte t = jahres_texte(b);
     _lJahrTitel->setText(text("year.title"));
-    std::string zeilen = t.kopf;
-    if (!t.stand.empty()) zeilen += ": " + t.stand + "  ·  " + t.saldo;
-    if (!t.prognose.empty()) zeilen += "\n" + t.prognose;
-    if (!t.hinweis.empty()) zeilen += "\n" + t.hinweis;
-    _lJahrText->setText(QString::fromStdString(zeilen));
+    // Colour and words both say it, as in the saved-periods card; used and paid in the
+    // bars' colours, so the text is the chart's legend.
+    const auto html = [](const std::string& x) {
+        return QString::fromStdString(x).toHtmlEscaped();
+    };
+    const auto farbig = [&](const std::string& x, const QColor& c) {
+        return QStringLiteral("<span style=\"color:%1\"><b>%2</b></span>").arg(c.name(), html(x));
+    };
+    QString zeilen = html(t.kopf);
+    std::string klartext = t.kopf;
+    if (!t.stand.empty()) {
+        zeilen += QStringLiteral(": ") + farbig(t.verbraucht, GasJahrBalken::farbeVerbraucht()) +
+                  QStringLiteral("  ·  ") + farbig(t.gezahlt, GasJahrBalken::farbeGezahlt()) +
+                  QStringLiteral("  ·  ") +
+                  farbig(t.saldo, t.im_plus ? QColor(46, 139, 62) : QColor(192, 57, 43));
+        klartext += ": " + t.stand + "  ·  " + t.saldo;
+    }
+    for (const std::string* z : {&t.prognose, &t.hinweis}) {
+        if (z->empty()) continue;
+        zeilen += QStringLiteral("<br>") + html(*z);
+        klartext += "\n" + *z;
+    }
+    _lJahrText->setTextFormat(Qt::RichText);
+    _lJahrText->setText(zeilen);
     _jahrBalken->setBilanz(b);
     _jahrBalken->setAccessibleName(text("year.title"));
-    _jahrBalken->setAccessibleDescription(QString::fromStdString(zeilen));
+    _jahrBalken->setAccessibleDescription(QString::fromStdString(klartext));
 }
 
 void GasMonatsFenster::aktualisieren() {

@@ -226,8 +226,9 @@ Jahrestexte jahres_texte(const Jahresbilanz& b) {
         t.hinweis = i18n.trf("year.none", {datum(b.von)});
         return t;
     }
-    t.stand = i18n.trf("year.used", {betrag(b.verbraucht_ct)}) + kPunkt +
-              i18n.trf("year.paid", {betrag(b.gezahlt_ct)});
+    t.verbraucht = i18n.trf("year.used", {betrag(b.verbraucht_ct)});
+    t.gezahlt = i18n.trf("year.paid", {betrag(b.gezahlt_ct)});
+    t.stand = t.verbraucht + kPunkt + t.gezahlt;
     t.im_plus = b.gezahlt_ct >= b.verbraucht_ct;
     const long long saldo = b.gezahlt_ct - b.verbraucht_ct;
     t.saldo =

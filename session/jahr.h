@@ -56,8 +56,10 @@ Jahresbilanz jahresbilanz(const Daten& d, int heute);
 
 // The billing year in words of the active language, money in the active currency.
 struct Jahrestexte {
-    std::string kopf;     // "Billing year from …"
-    std::string stand;    // used and paid so far
+    std::string kopf;  // "Billing year from …"
+    std::string stand; // used and paid so far
+    std::string verbraucht;
+    std::string gezahlt;
     std::string saldo;    // ahead or behind by the difference
     bool im_plus = false; // paid at least what was used
     std::string prognose; // annual bill, back-payment or refund, the payment that covers it

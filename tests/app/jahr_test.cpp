@@ -121,7 +121,8 @@ TEST(Abrechnungsjahr, TheMonthsWindowsSectionInEnglishAndGerman) {
         GasMonatsFenster* w = f.app._monate;
         ASSERT_NE(w, nullptr);
         EXPECT_EQ(w->_lJahrTitel->text().toStdString(), titel);
-        const std::string text = w->_lJahrText->text().toStdString();
+        const std::string text =
+            QTextDocumentFragment::fromHtml(w->_lJahrText->text()).toRawText().toStdString();
         EXPECT_NE(text.find(minus + euro(100)), std::string::npos) << text;
         const Jahresbilanz& b = w->_jahrBalken->bilanz();
         ASSERT_EQ(b.monate.size(), 12u);
