@@ -6,6 +6,7 @@
 #include <QPointer>
 #include <QString>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -24,6 +25,7 @@ class QIcon;
 class QLabel;
 class QLineEdit;
 class QMainWindow;
+class QMenu;
 class QPushButton;
 class QRadioButton;
 class QGridLayout;
@@ -43,6 +45,12 @@ class GasZeile;
 struct Feld {
     QLineEdit* feld = nullptr;
     TarifFeld art = TarifFeld::arbeitspreis;
+};
+
+// A menu entry or title and where its text comes from, for rewriting it in place.
+struct Menuetext {
+    QPointer<QAction> aktion;
+    std::function<QString()> text;
 };
 
 class GasApp : public QObject {
@@ -80,6 +88,10 @@ class GasApp : public QObject {
     void geometrieMerken();
     void windowDidMove();
     void fokusAufStand();
+    // After undo or redo: the focus goes to the field of what changed since vorher.
+    void fokusAufAenderung(const Stand& vorher);
+    // What the user can change and undo, as the document holds it now.
+    Stand stand() const;
     void status(const std::string& text);
 
     // --- Input fields and validation (gasapp_eingabe.cpp) ---
@@ -133,7 +145,11 @@ class GasApp : public QObject {
     QPointer<GasMonatsFenster> _monate;
 
     // --- Menus, undo and redo, switching (gasapp_menue.cpp) ---
+    // Builds the menu bar once; on later calls it only rewrites it, see menueTexte.
     void menueBauen();
+    // Writes every menu text in the active language, the marks of the language and the
+    // currency lists and the enabled states anew.
+    void menueTexte();
     void menueZustand(); // enables Undo and Redo as the stacks allow
     void appUndo();
     void appRedo();
@@ -216,6 +232,9 @@ class GasApp : public QObject {
     int _ausgewaehlt = -1;
 
     // Menus.
+    std::vector<Menuetext> _menuetexte; // every entry and title with a catalogue text
+    QMenu* _mSprachen = nullptr;
+    QMenu* _mWaehrungen = nullptr;
     QAction* _aUndo = nullptr;
     QAction* _aRedo = nullptr;
     QObject* _tastenfilter = nullptr; // sends Undo and Redo typed in a field to the model

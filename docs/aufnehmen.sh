@@ -1,5 +1,6 @@
 #!/bin/bash
-# Takes the screenshots in this folder: the window in four languages, the About dialog and the
+# Takes the screenshots in this folder: the window in four languages, the About dialog, the
+# calendar in German and Maltese, the tariff card in German, a selected saved period and the
 # months window in a light and a dark desktop theme.
 # Usage: docs/aufnehmen.sh PATH-TO-ventrolo   (needs xvfb-run, xdotool and ImageMagick; the
 # dark picture takes its palette from GTK's dark Adwaita through qt6-gtk-platformtheme)
@@ -11,7 +12,26 @@ if [ -z "${DISPLAY:-}" ] || [ "${AUFNEHMEN_IM_XVFB:-}" != 1 ]; then
     exec env AUFNEHMEN_IM_XVFB=1 xvfb-run -a -s "-screen 0 1440x900x24" "$0" "$@"
 fi
 
-# One start on a settings file of its own; $3 = "ueber" also opens the About dialog.
+# The tariff card's frame in a screenshot of the window. The card ends at the window's
+# lower and left inset of 12; inside its own insets of 14 and 12 only its faint background
+# shows, so the first pixel of the window's background to the right along a line 6 above
+# its bottom, and upwards along a column 6 right of its left edge, lies just past its
+# frame. Prints WIDTHxHEIGHT+X+Y.
+tarifkarte() {
+    local bild=$1 breite=$2 hoehe=$3
+    local grund zeile rechts oben
+    grund=$(convert "$bild" -format "%[hex:p{4,$((hoehe - 4))}]" info:)
+    zeile=$((hoehe - 18))
+    rechts=$(convert "$bild" -crop "${breite}x1+0+${zeile}" +repage txt:- |
+        awk -v g="$grund" -F'[ ,:]+' 'NR > 1 && $1 > 12 && index($0, "#" g) { print $1 - 1; exit }')
+    oben=$(convert "$bild" -crop "1x${zeile}+18+0" +repage -flip txt:- |
+        awk -v g="$grund" -v z="$zeile" -F'[ ,:]+' 'NR > 1 && index($0, "#" g) { print z - $2; exit }')
+    echo "$((rechts - 12 + 1))x$((hoehe - 12 - oben))+12+${oben}"
+}
+
+# One start on a settings file of its own; $3 says what is taken: the window, the About
+# dialog, the calendar of the current date, the tariff card, or the window with a period
+# chosen.
 aufnahme() {
     local sprache=$1 datei=$2 was=${3:-fenster}
     local ordner
@@ -71,7 +91,29 @@ INI
         sleep 1
     fi
     eval "$(xdotool getwindowgeometry --shell "$fenster")"
-    import -window root -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" +repage "$ziel/$datei"
+    case $was in
+    kalender)
+        xdotool mousemove $((X + 300)) $((Y + 300))
+        sleep 0.3
+        xdotool key shift+Tab space # from the current reading to its date, which opens it
+        sleep 1
+        import -window root -crop "640x400+${X}+${Y}" +repage "$ziel/$datei"
+        ;;
+    tarif)
+        import -window root -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" +repage "$ordner/fenster.png"
+        convert "$ordner/fenster.png" -crop "$(tarifkarte "$ordner/fenster.png" "$WIDTH" "$HEIGHT")" \
+            +repage "$ziel/$datei"
+        ;;
+    verlauf)
+        # The first row of the open year, below the Add button and the year's header.
+        xdotool mousemove $((X + WIDTH - 200)) $((Y + 165)) click 1
+        sleep 0.5
+        import -window root -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" +repage "$ziel/$datei"
+        ;;
+    *)
+        import -window root -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" +repage "$ziel/$datei"
+        ;;
+    esac
     kill "$pid"
     wait "$pid" 2>/dev/null || true
     rm -rf "$ordner"
@@ -205,5 +247,9 @@ aufnahme de fenster_de.png
 aufnahme el fenster_el.png
 aufnahme pl fenster_pl.png
 aufnahme en ueber.png ueber
+aufnahme de kalender_de.png kalender
+aufnahme mt kalender_mt.png kalender
+aufnahme de tarifkarte_de.png tarif
+aufnahme en verlauf.png verlauf
 aufnahme_monate monate.png
 aufnahme_monate monate_dunkel.png dunkel

@@ -126,4 +126,55 @@ TEST(Eingabe, TabIntoADateFieldSelectsNothing) {
     EXPECT_TRUE(a._eNeuDatum->selectedText().isEmpty());
 }
 
+// A name longer than its field shows its start whenever the field is not being edited.
+TEST(Eingabe, LongNamesShowTheirStartWhenNotBeingEdited) {
+    const std::string anbieter = "Stadtwerke Musterstadt-Süd Energievertrieb GmbH & Co. KG";
+    const std::string tarif = "Erdgas Komfort Plus mit zwölf Monaten Preisgarantie";
+    TestFenster f("en", "EUR", "[tarif]\nanbieter=" + anbieter + "\ntarif=" + tarif + "\n");
+    GasApp& a = f.app;
+    ASSERT_TRUE(QTest::qWaitForWindowActive(a._win));
+    a._laedt = false;
+    const auto anfang = [&a] {
+        for (QLineEdit* feld : {a._eAnbieter, a._eTarif}) {
+            EXPECT_GT(feld->fontMetrics().horizontalAdvance(feld->text()), feld->width())
+                << "the text is longer than its field";
+            if (!feld->hasFocus()) {
+                EXPECT_EQ(feld->cursorPosition(), 0) << str(feld->text());
+            }
+        }
+    };
+    struct Schritt {
+        const char* name;
+        std::function<void()> tun;
+    } schritte[] = {
+        {"after the start", [] {}},
+        {"after typing at its end and leaving with Tab",
+         [&] {
+             a._eAnbieter->setFocus();
+             a._eAnbieter->end(false);
+             QTest::keyClicks(a._eAnbieter, QStringLiteral(" Nord"));
+             QTest::keyClick(a._eAnbieter, Qt::Key_Tab);
+             ASSERT_FALSE(a._eAnbieter->hasFocus());
+         }},
+        {"after leaving with a click elsewhere",
+         [&] {
+             a._eTarif->setFocus();
+             a._eTarif->end(false);
+             QTest::mouseClick(a._eNeuStand, Qt::LeftButton);
+             ASSERT_TRUE(a._eNeuStand->hasFocus());
+         }},
+        {"after a language switch", [&] { a.spracheGewaehlt("de"); }},
+        {"after undo, with the focus elsewhere",
+         [&] {
+             a._aUndo->trigger();
+             a._eNeuStand->setFocus();
+         }},
+    };
+    for (const Schritt& s : schritte) {
+        SCOPED_TRACE(s.name);
+        s.tun();
+        anfang();
+    }
+}
+
 } // namespace
