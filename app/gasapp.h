@@ -31,7 +31,6 @@ class QRadioButton;
 class QGridLayout;
 class QScrollArea;
 class QSocketNotifier;
-class QSpinBox;
 class QTimer;
 class QUrl;
 class QVBoxLayout;
@@ -108,7 +107,7 @@ class GasApp : public QObject {
     // --- Recalculation and costs card (gasapp_kosten.cpp) ---
     void aktualisieren();
     void jahrAktualisieren();
-    void jahrFelderBauen(QGridLayout* gitter, int zeile, int s0, int s1, int s3, int s4);
+    void jahrFelderBauen(QGridLayout* gitter, int zeile, int spalten);
     void jahresbeginnGewaehlt();
     QWidget* ergebnisKarte();
 
@@ -218,7 +217,7 @@ class GasApp : public QObject {
     QLabel* _lSumme = nullptr;
     QLabel* _lJahr = nullptr; // the billing year's balance and forecast
     // The tariff card's billing year: first day and month, payments a year.
-    QSpinBox* _sbJahrTag = nullptr;
+    QComboBox* _sbJahrTag = nullptr;
     QComboBox* _cbJahrMonat = nullptr;
     QComboBox* _cbZahlungen = nullptr;
     // The scroll area, and the widget holding _boxVerlauf that each rebuild replaces.

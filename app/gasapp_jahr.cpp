@@ -3,7 +3,6 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QSignalBlocker>
-#include <QSpinBox>
 
 #include <algorithm>
 #include <string>
@@ -22,17 +21,19 @@ QString html(const std::string& s) {
 
 } // namespace
 
-void GasApp::jahrFelderBauen(QGridLayout* gitter, int zeile, int s0, int s1, int s3, int s4) {
+void GasApp::jahrFelderBauen(QGridLayout* gitter, int zeile, int spalten) {
     const I18n& t = I18n::instance();
-    _sbJahrTag = new QSpinBox;
-    _sbJahrTag->setRange(1, 31);
-    // Arrows send at once, typed digits when the field is left: one step per change.
-    _sbJahrTag->setKeyboardTracking(false);
+    // A list rather than a spin box: each choice is one step, typed digits pick a day.
+    _sbJahrTag = new QComboBox;
+    for (int tag = 1; tag <= 31; ++tag) _sbJahrTag->addItem(QString::number(tag), tag);
     _cbJahrMonat = new QComboBox;
     for (int m = 1; m <= 12; ++m)
         _cbJahrMonat->addItem(q(t.tr(("month." + std::to_string(m)).c_str())), m);
     _cbZahlungen = new QComboBox;
     for (const int n : {12, 11}) _cbZahlungen->addItem(QString::number(n), n);
+    // Sized by their lists, never by the text chosen, so the card keeps its width.
+    for (QComboBox* c : {_sbJahrTag, _cbJahrMonat, _cbZahlungen})
+        c->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     auto* lBeginn = label(t.tr("year.start"));
     auto* lZahlungen = label(t.tr("year.payments"));
     lBeginn->setBuddy(_sbJahrTag);
@@ -40,16 +41,18 @@ void GasApp::jahrFelderBauen(QGridLayout* gitter, int zeile, int s0, int s1, int
     _sbJahrTag->setAccessibleName(q(t.tr("year.start")));
     _cbJahrMonat->setAccessibleName(q(t.tr("year.start")));
     _cbZahlungen->setAccessibleName(q(t.tr("year.payments")));
-    auto* beginn = new QHBoxLayout;
-    beginn->setSpacing(6);
-    beginn->addWidget(_sbJahrTag);
-    beginn->addWidget(_cbJahrMonat);
-    const auto zelle = Qt::AlignLeft | Qt::AlignBaseline;
-    gitter->addWidget(lBeginn, zeile, s0, zelle);
-    gitter->addLayout(beginn, zeile, s1, 1, 2, zelle);
-    gitter->addWidget(lZahlungen, zeile, s3, zelle);
-    gitter->addWidget(_cbZahlungen, zeile, s4, zelle);
-    connect(_sbJahrTag, &QSpinBox::valueChanged, this, [this] { jahresbeginnGewaehlt(); });
+    // One row of its own across the grid, so it never moves the grid's columns.
+    auto* reihe = new QHBoxLayout;
+    reihe->setSpacing(6);
+    reihe->addWidget(lBeginn);
+    reihe->addWidget(_sbJahrTag);
+    reihe->addWidget(_cbJahrMonat);
+    reihe->addSpacing(16);
+    reihe->addWidget(lZahlungen);
+    reihe->addWidget(_cbZahlungen);
+    reihe->addStretch(1);
+    gitter->addLayout(reihe, zeile, 0, 1, spalten);
+    connect(_sbJahrTag, &QComboBox::activated, this, [this] { jahresbeginnGewaehlt(); });
     connect(_cbJahrMonat, &QComboBox::activated, this, [this] { jahresbeginnGewaehlt(); });
     connect(_cbZahlungen, &QComboBox::activated, this,
             [this] { zeigen(_sitzung.zahlungenGesetzt(_cbZahlungen->currentData().toInt())); });
@@ -59,7 +62,7 @@ void GasApp::jahresbeginnGewaehlt() {
     const int monat = _cbJahrMonat->currentData().toInt();
     // A day the month lacks becomes its last day in the same step.
     constexpr int kTage[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    const int tag = std::min(_sbJahrTag->value(), kTage[monat - 1]);
+    const int tag = std::min(_sbJahrTag->currentData().toInt(), kTage[monat - 1]);
     zeigen(_sitzung.jahresbeginnGesetzt(tag, monat));
 }
 
@@ -67,8 +70,12 @@ void GasApp::jahrAktualisieren() {
     if (_sbJahrTag != nullptr) {
         const QSignalBlocker a(_sbJahrTag), b(_cbJahrMonat), c(_cbZahlungen);
         constexpr int kTage[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-        _sbJahrTag->setMaximum(kTage[daten()._jahr_monat - 1]);
-        _sbJahrTag->setValue(daten()._jahr_tag);
+        // The days the month has, so none that would fall back can be chosen.
+        const int tage = kTage[daten()._jahr_monat - 1];
+        while (_sbJahrTag->count() > tage) _sbJahrTag->removeItem(_sbJahrTag->count() - 1);
+        while (_sbJahrTag->count() < tage)
+            _sbJahrTag->addItem(QString::number(_sbJahrTag->count() + 1), _sbJahrTag->count() + 1);
+        _sbJahrTag->setCurrentIndex(daten()._jahr_tag - 1);
         _cbJahrMonat->setCurrentIndex(daten()._jahr_monat - 1);
         _cbZahlungen->setCurrentIndex(daten()._zahlungen == 11 ? 1 : 0);
     }

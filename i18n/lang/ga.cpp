@@ -246,7 +246,7 @@ extern constexpr Text VALUES_ga[ANZAHL] = {
     {"year.estimate@two", "Meastachán de réir ualaí an éilimh téimh: níl ach %d\u00a0lá de léamha go fóill."},
     {"year.estimate@zero", ""},
     {"year.head", "Bliain billeála ó %s"},
-    {"year.none", "Níl réamhaisnéis ann fós: cuir isteach léamha méadair ó %s ar aghaidh."},
+    {"year.none", "Níl réamhaisnéis ann fós: cuir isteach léamha méadair ó %s\u00a0ar aghaidh."},
     {"year.paid", "íoctha %s"},
     {"year.payment", "íocaíocht mhíosúil a chlúdódh é %s"},
     {"year.payments", "Íocaíochtaí in aghaidh na bliana"},

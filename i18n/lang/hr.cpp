@@ -246,7 +246,7 @@ extern constexpr Text VALUES_hr[ANZAHL] = {
     {"year.estimate@two", ""},
     {"year.estimate@zero", ""},
     {"year.head", "Obračunska godina od %s"},
-    {"year.none", "Još nema prognoze: unesite stanja plinomjera od %s nadalje."},
+    {"year.none", "Još nema prognoze: unesite stanja plinomjera od %s\u00a0nadalje."},
     {"year.paid", "plaćeno %s"},
     {"year.payment", "mjesečna rata koja pokriva trošak %s"},
     {"year.payments", "Rata godišnje"},

@@ -246,7 +246,7 @@ extern constexpr Text VALUES_it[ANZAHL] = {
     {"year.estimate@two", ""},
     {"year.estimate@zero", ""},
     {"year.head", "Anno di fatturazione dal %s"},
-    {"year.none", "Ancora nessuna previsione: inserisci le letture del contatore dal %s in poi."},
+    {"year.none", "Ancora nessuna previsione: inserisci le letture del contatore dal %s\u00a0in poi."},
     {"year.paid", "pagato %s"},
     {"year.payment", "rata mensile che copre i costi %s"},
     {"year.payments", "Rate all’anno"},

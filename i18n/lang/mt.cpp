@@ -246,7 +246,7 @@ extern constexpr Text VALUES_mt[ANZAHL] = {
     {"year.estimate@two", ""},
     {"year.estimate@zero", ""},
     {"year.head", "Sena tal-kontijiet mill-%s"},
-    {"year.none", "Għad m’hemmx tbassir: daħħal il-qari tal-arloġġ mill-%s ’il quddiem."},
+    {"year.none", "Għad m’hemmx tbassir: daħħal il-qari tal-arloġġ mill-%s\u00a0’il quddiem."},
     {"year.paid", "imħallas %s"},
     {"year.payment", "ħlas ta’ kull xahar li jkopri l-ispejjeż %s"},
     {"year.payments", "Ħlasijiet fis-sena"},

@@ -246,7 +246,7 @@ extern constexpr Text VALUES_sl[ANZAHL] = {
     {"year.estimate@two", "Ocena po utežeh potrebe po ogrevanju: zaenkrat le %d\u00a0dneva odčitkov."},
     {"year.estimate@zero", ""},
     {"year.head", "Obračunsko leto od %s"},
-    {"year.none", "Napovedi še ni: vnesite stanja števca od %s naprej."},
+    {"year.none", "Napovedi še ni: vnesite stanja števca od %s\u00a0naprej."},
     {"year.paid", "plačano %s"},
     {"year.payment", "mesečni obrok, ki pokrije stroške, %s"},
     {"year.payments", "Obrokov na leto"},

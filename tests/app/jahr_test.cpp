@@ -1,7 +1,6 @@
 // The billing year's line in the saved-periods card and its fields in the tariff card.
 #include <QComboBox>
 #include <QLabel>
-#include <QSpinBox>
 #include <QTextDocumentFragment>
 
 #include <tuple>
