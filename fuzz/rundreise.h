@@ -129,8 +129,8 @@ inline std::string pruefen(std::string_view bytes, const std::string& ordner) {
     }
 
     // Every text the load produced must pass the file's escaping unchanged.
-    std::vector<std::string> texte = {m1._sprache, m1._anbieter, m1._tarifname,
-                                      m1._alt_stand.text, m1._neu_stand.text};
+    std::vector<std::string> texte = {m1._sprache, m1._anbieter, m1._tarifname, m1._alt_stand.text,
+                                      m1._neu_stand.text};
     for (const Eintrag& e : m1._verlauf) texte.insert(texte.end(), {e.anbieter, e.tarifname});
     for (const std::string& t : texte)
         if (unescapen(escapen(t)) != t) return "escaping does not invert: [" + t + "]";

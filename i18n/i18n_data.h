@@ -209,10 +209,22 @@ inline constexpr const char* KEYS[] = {
     "row.current",
     "row.previous",
     "status.carried",
+    "status.external_kept",
     "status.file_broken",
+    "status.file_held",
+    "status.file_held_broken",
+    "status.history_full",
+    "status.history_full@few",
+    "status.history_full@many",
+    "status.history_full@one",
+    "status.history_full@two",
+    "status.history_full@zero",
+    "status.link_missing",
     "status.removed",
     "status.save_failed",
     "status.saved",
+    "status.saved_again",
+    "status.saved_kept",
     "status.unreadable",
     "status.unreadable@few",
     "status.unreadable@many",
@@ -263,7 +275,6 @@ inline constexpr const char* KEYS[] = {
     "year.used",
 };
 inline constexpr std::size_t ANZAHL = std::size(KEYS);
-
 
 // One catalogue entry. The key stands beside its text so a reviewer sees both;
 // every table repeats KEYS in order, which passt_zu_keys checks at compile time.

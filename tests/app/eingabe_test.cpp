@@ -65,6 +65,32 @@ TEST(Eingabe, NamesAreCutToWholeCharactersWithinTheByteLimit) {
     EXPECT_EQ(a._eAnbieter->text().size(), 70) << "the field keeps what was typed";
 }
 
+// Pasting keeps tabs and line breaks in a field, but loading drops them: the model holds
+// only what comes back from the file.
+TEST(Eingabe, PastedControlCharactersDoNotReachTheModel) {
+    TestFenster f;
+    GasApp& a = f.app;
+    f.einfuegen(a._eAnbieter, QStringLiteral("Stadt\twerke\nNord\r"));
+    EXPECT_EQ(a.daten()._anbieter, "StadtwerkeNord");
+    f.einfuegen(a._eTarif, QStringLiteral("\\sGas\x01 Plus"));
+    EXPECT_EQ(a.daten()._tarifname, "\\sGas Plus");
+    f.einfuegen(a._eNeuStand, QStringLiteral("12\n5"));
+    EXPECT_EQ(a.daten()._neu_stand.text, "125");
+}
+
+// A language switch rewrites the readings in the new format, with every digit.
+TEST(Eingabe, ALanguageSwitchKeepsEveryDigitOfTheReadings) {
+    TestFenster f;
+    GasApp& a = f.app;
+    f.tippe(a._eAltStand, QStringLiteral("0.00001"));
+    f.tippe(a._eNeuStand, QStringLiteral("12345678.125"));
+    a.spracheGewaehlt("de");
+    EXPECT_EQ(a.daten()._alt_stand.text, "0,00001");
+    EXPECT_EQ(a.daten()._neu_stand.text, "12345678,125");
+    a.spracheGewaehlt("en");
+    EXPECT_EQ(a.daten()._neu_stand.text, "12345678.125");
+}
+
 TEST(Eingabe, CarryOverMakesTheCurrentReadingThePreviousOne) {
     TestFenster f;
     GasApp& a = f.app;

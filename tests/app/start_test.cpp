@@ -78,6 +78,27 @@ TEST(Start, SaveRequestsInABurstGiveOneWriteAndQuittingWritesOnce) {
     EXPECT_EQ(a._gespeichert, vorher + 2) << "every way out saves exactly once";
 }
 
+// A stale "Saving failed" would tell the user the data is lost when it is safe again.
+TEST(Start, ASaveAfterAFailureSaysThatSavingWorksAgain) {
+    TestFenster f;
+    GasApp& a = f.app;
+    // A folder with something in it where the file should be: the save cannot replace it,
+    // root's neither.
+    const QString pfad = QString::fromStdString(f.pfad());
+    ASSERT_TRUE(QFile::remove(pfad));
+    ASSERT_TRUE(QDir().mkpath(pfad + QStringLiteral("/im_weg")));
+    a.speichernJetzt();
+    EXPECT_TRUE(a._lStatus->text().startsWith(QStringLiteral("Saving failed: ")))
+        << a._lStatus->text().toStdString();
+    ASSERT_TRUE(QDir(pfad).removeRecursively());
+    a.speichernJetzt();
+    EXPECT_EQ(a._lStatus->text(), QStringLiteral("Saved again: your changes are safe."));
+    a.status("Saved: 01/01/2024 – 01/02/2024");
+    a.speichernJetzt();
+    EXPECT_EQ(a._lStatus->text(), QStringLiteral("Saved: 01/01/2024 – 01/02/2024"))
+        << "an ordinary save leaves the status line alone";
+}
+
 TEST(Start, ARememberedPositionIsUsedOnlyWhileItLiesOnAScreen) {
     TestFenster f;
     GasApp& a = f.app;
@@ -147,6 +168,10 @@ TEST(Start, SigtermEndsTheProgramNormallyAndSaves) {
 }
 TEST(Start, SigintEndsTheProgramNormallyAndSaves) {
     mit_signal_beenden(SIGINT);
+}
+// The terminal that started the program was closed.
+TEST(Start, SighupEndsTheProgramNormallyAndSaves) {
+    mit_signal_beenden(SIGHUP);
 }
 
 // An X server of the test's own, for driving the real program's menus with real keys;

@@ -219,6 +219,8 @@ TEST(KatalogPruefer, MeldetJedenFehlerEinzeln) {
         "[pl] period.days@zero: filled, but the plural rule never gives \"zero\"",
         "[pl] periods.year_head@few: empty",
         "[pl] periods.year_head@many: empty",
+        "[pl] status.history_full@few: empty",
+        "[pl] status.history_full@many: empty",
         "[pl] status.saved: placeholders \"\" where English has \"s\"",
         "[pl] status.unreadable@few: empty",
         "[pl] status.unreadable@many: empty",

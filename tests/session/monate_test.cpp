@@ -82,8 +82,8 @@ TEST(Monatsbilanz, FolgtDemDokument) {
     // The choice survives a save and an undo.
     t.s.appUndo();
     EXPECT_EQ(t.d()._aufteilung, gas::Aufteilung::heizbedarf);
-    std::string fehler;
-    ASSERT_TRUE(t.s.speichern(fehler)) << fehler;
+    const Speicherbericht gespeichert = t.s.speichern();
+    ASSERT_TRUE(gespeichert.gespeichert) << gespeichert.meldung;
     std::ifstream ein(t.pfad());
     const std::string text((std::istreambuf_iterator<char>(ein)), std::istreambuf_iterator<char>());
     EXPECT_NE(text.find("\nmonatsaufteilung=heizbedarf\n"), std::string::npos);
