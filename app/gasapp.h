@@ -28,6 +28,7 @@ class QMainWindow;
 class QMenu;
 class QPushButton;
 class QRadioButton;
+class QGridLayout;
 class QScrollArea;
 class QSocketNotifier;
 class QTimer;
@@ -106,6 +107,9 @@ class GasApp : public QObject {
 
     // --- Recalculation and costs card (gasapp_kosten.cpp) ---
     void aktualisieren();
+    void jahrAktualisieren();
+    void jahrFelderBauen(QGridLayout* gitter, int zeile, int spalten);
+    void jahresbeginnGewaehlt();
     QWidget* ergebnisKarte();
 
     // --- Tariff card (gasapp_tarif.cpp) ---
@@ -218,6 +222,11 @@ class GasApp : public QObject {
     QPushButton* _bEntfernen = nullptr;
     QComboBox* _cbJahr = nullptr;
     QLabel* _lSumme = nullptr;
+    QLabel* _lJahr = nullptr; // the billing year's balance and forecast
+    // The tariff card's billing year: first day and month, payments a year.
+    QComboBox* _sbJahrTag = nullptr;
+    QComboBox* _cbJahrMonat = nullptr;
+    QComboBox* _cbZahlungen = nullptr;
     // The scroll area, and the widget holding _boxVerlauf that each rebuild replaces.
     QPointer<QScrollArea> _svVerlauf;
     QPointer<QWidget> _listeVerlauf;

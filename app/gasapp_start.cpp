@@ -129,6 +129,7 @@ void GasApp::zeigen(const Bericht& b) {
         if (b.teile & Bericht::kKosten) aktualisieren();
         if (b.teile & Bericht::kAngebote) vergleichAktualisieren();
     }
+    jahrAktualisieren();
     if (b.status) status(*b.status);
     menueZustand();
     if (b.speichern) speichernBald();
