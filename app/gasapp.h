@@ -108,6 +108,10 @@ class GasApp : public QObject {
     // --- Recalculation and costs card (gasapp_kosten.cpp) ---
     void aktualisieren();
     void jahrAktualisieren();
+    // The same shortly after the last edit: the billing year prices the whole history, which
+    // with thousands of periods costs more than a keystroke may.
+    void jahrBald();
+    static constexpr int kJahrMs = 150;
     void jahrFelderBauen(QGridLayout* gitter, int zeile, int spalten);
     void jahresbeginnGewaehlt();
     QWidget* ergebnisKarte();
@@ -252,6 +256,7 @@ class GasApp : public QObject {
     bool _baut = false;
     bool _laedt = false;
     QTimer* _speichern = nullptr;
+    QTimer* _jahr = nullptr;
     int _gespeichert = 0; // writes so far, successful or not
     bool _beendet = false;
     std::string _plattform_locale;

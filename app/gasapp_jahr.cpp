@@ -3,6 +3,7 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QSignalBlocker>
+#include <QTimer>
 
 #include <algorithm>
 #include <string>
@@ -66,7 +67,17 @@ void GasApp::jahresbeginnGewaehlt() {
     zeigen(_sitzung.jahresbeginnGesetzt(tag, monat));
 }
 
+void GasApp::jahrBald() {
+    if (_jahr == nullptr) {
+        _jahr = new QTimer(this);
+        _jahr->setSingleShot(true);
+        connect(_jahr, &QTimer::timeout, this, [this] { jahrAktualisieren(); });
+    }
+    _jahr->start(kJahrMs);
+}
+
 void GasApp::jahrAktualisieren() {
+    if (_jahr != nullptr) _jahr->stop();
     if (_sbJahrTag != nullptr) {
         const QSignalBlocker a(_sbJahrTag), b(_cbJahrMonat), c(_cbZahlungen);
         constexpr int kTage[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};

@@ -128,8 +128,8 @@ void GasApp::zeigen(const Bericht& b) {
         if (b.teile & Bericht::kVerlauf) verlaufAnzeigen();
         if (b.teile & Bericht::kKosten) aktualisieren();
         if (b.teile & Bericht::kAngebote) vergleichAktualisieren();
+        jahrBald();
     }
-    jahrAktualisieren();
     if (b.status) status(*b.status);
     menueZustand();
     if (b.speichern) speichernBald();

@@ -2,6 +2,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QTextDocumentFragment>
+#include <QTimer>
 
 #include <tuple>
 
@@ -41,7 +42,10 @@ void vorbereiten(TestFenster& f) {
     });
 }
 
+// The line once the update that follows an edit shortly after has run.
 std::string zeile(const GasApp& a) {
+    EXPECT_TRUE(QTest::qWaitFor([&a] { return a._jahr == nullptr || !a._jahr->isActive(); }))
+        << "the billing year was never updated";
     return QTextDocumentFragment::fromHtml(a._lJahr->text()).toRawText().toStdString();
 }
 
