@@ -29,6 +29,7 @@ class QMainWindow;
 class QMenu;
 class QPushButton;
 class QRadioButton;
+class QGridLayout;
 class QScrollArea;
 class QSocketNotifier;
 class QTimer;
@@ -109,6 +110,13 @@ class GasApp : public QObject {
 
     // --- Recalculation and costs card (gasapp_kosten.cpp) ---
     void aktualisieren();
+    void jahrAktualisieren();
+    // The same shortly after the last edit: the billing year prices the whole history, which
+    // with thousands of periods costs more than a keystroke may.
+    void jahrBald();
+    static constexpr int kJahrMs = 150;
+    void jahrFelderBauen(QGridLayout* gitter, int zeile, int spalten);
+    void jahresbeginnGewaehlt();
     QWidget* ergebnisKarte();
 
     // --- Tariff card (gasapp_tarif.cpp) ---
@@ -234,6 +242,11 @@ class GasApp : public QObject {
     QPushButton* _bEntfernen = nullptr;
     QComboBox* _cbJahr = nullptr;
     QLabel* _lSumme = nullptr;
+    QLabel* _lJahr = nullptr; // the billing year's balance and forecast
+    // The tariff card's billing year: first day and month, payments a year.
+    QComboBox* _sbJahrTag = nullptr;
+    QComboBox* _cbJahrMonat = nullptr;
+    QComboBox* _cbZahlungen = nullptr;
     // The scroll area, and the widget holding _boxVerlauf that each rebuild replaces.
     QPointer<QScrollArea> _svVerlauf;
     QPointer<QWidget> _listeVerlauf;
@@ -259,6 +272,7 @@ class GasApp : public QObject {
     bool _baut = false;
     bool _laedt = false;
     QTimer* _speichern = nullptr;
+    QTimer* _jahr = nullptr;
     int _gespeichert = 0; // writes so far, successful or not
     bool _beendet = false;
     std::string _plattform_locale;

@@ -66,6 +66,7 @@ void GasApp::inhaltBauen() {
     aktualisieren();
     menueBauen();
 
+    jahrAktualisieren();
     _win->layout()->setSizeConstraint(QLayout::SetFixedSize);
     if (sichtbar) inhalt->show(); // a new content shows and is laid out at once
     _win->layout()->activate();

@@ -128,6 +128,7 @@ void GasApp::zeigen(const Bericht& b) {
         if (b.teile & Bericht::kVerlauf) verlaufAnzeigen();
         if (b.teile & Bericht::kKosten) aktualisieren();
         if (b.teile & Bericht::kAngebote) vergleichAktualisieren();
+        jahrBald();
     }
     if (b.status) status(*b.status);
     menueZustand();

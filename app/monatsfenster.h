@@ -11,6 +11,7 @@
 
 #include "core/monatsbilanz.h"
 #include "session/verlauf_csv.h"
+#include "session/jahr.h"
 
 class GasAusfuhrDialog;
 class QComboBox;
@@ -18,6 +19,7 @@ class QLabel;
 class QPushButton;
 class QStackedWidget;
 class QTableView;
+class GasJahrBalken;
 class GasMonatsDiagramm;
 class GasMonatsModell;
 
@@ -50,6 +52,10 @@ class GasMonatsFenster : public QDialog {
     // dateiFragen, as the main window's export does. The file is replaced whole or not at all.
     void tabelleExportieren();
     bool tabelleSchreiben(const QString& pfad, CsvArt art);
+    // The billing year, computed when the window is; none leaves its section hidden.
+    std::function<Jahresbilanz()> jahrQuelle;
+    // Only the billing year's section anew: readings and tariff change it, not the months.
+    void jahrZeigen();
 
     // The views, for the controller's tests.
     QComboBox* _cbJahr = nullptr;
@@ -67,6 +73,10 @@ class GasMonatsFenster : public QDialog {
     QStackedWidget* _stapel = nullptr;
     GasMonatsDiagramm* _diagramm = nullptr;
     QTableView* _tabelle = nullptr;
+    // The billing year's section: heading, its balance and forecast, the months' bars.
+    QLabel* _lJahrTitel = nullptr;
+    QLabel* _lJahrText = nullptr;
+    GasJahrBalken* _jahrBalken = nullptr;
 
   private:
     void anzeigen(); // the chosen year and quantity, from the last computation

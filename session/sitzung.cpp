@@ -94,8 +94,9 @@ void Sitzung::position_merken(Punkt oben_links) {
 }
 
 Stand Sitzung::erfassen() const {
-    return Stand{d_._tarif,     d_._abschlag, d_._anbieter, d_._tarifname, d_._alt_stand,
-                 d_._neu_stand, d_._alt_tag,  d_._neu_tag,  d_._verlauf,   d_._angebote};
+    return Stand{d_._tarif,     d_._abschlag,  d_._anbieter, d_._tarifname, d_._alt_stand,
+                 d_._neu_stand, d_._alt_tag,   d_._neu_tag,  d_._verlauf,   d_._angebote,
+                 d_._jahr_tag,  d_._jahr_monat, d_._zahlungen};
 }
 
 void Sitzung::anwenden(const Stand& s) {
@@ -109,6 +110,9 @@ void Sitzung::anwenden(const Stand& s) {
     d_._neu_tag = s.neu_tag;
     d_._verlauf = s.verlauf;
     d_._angebote = s.angebote;
+    d_._jahr_tag = s.jahr_tag;
+    d_._jahr_monat = s.jahr_monat;
+    d_._zahlungen = s.zahlungen;
     lesbar_machen(d_._alt_stand);
     lesbar_machen(d_._neu_stand);
     vorher_ = erfassen();
@@ -345,6 +349,29 @@ Bericht Sitzung::aufteilungGewaehlt(gas::Aufteilung aufteilung) {
     Bericht b;
     b.speichern = true;
     return b;
+}
+
+Bericht Sitzung::jahresbeginnGesetzt(int tag, int monat) {
+    if (!jahresbeginn_gueltig(tag, monat)) {
+        Bericht b;
+        b.angenommen = false;
+        return b;
+    }
+    if (tag == d_._jahr_tag && monat == d_._jahr_monat) return {};
+    d_._jahr_tag = tag;
+    d_._jahr_monat = monat;
+    return aufgezeichnet("jahresbeginn", false, Bericht::kVerlauf);
+}
+
+Bericht Sitzung::zahlungenGesetzt(int zahlungen) {
+    if (zahlungen != 11 && zahlungen != 12) {
+        Bericht b;
+        b.angenommen = false;
+        return b;
+    }
+    if (zahlungen == d_._zahlungen) return {};
+    d_._zahlungen = zahlungen;
+    return aufgezeichnet("zahlungen", false, Bericht::kVerlauf);
 }
 
 Bericht Sitzung::spracheGewaehlt(const std::string& code) {

@@ -33,6 +33,9 @@ struct Stand {
     int neu_tag = 0;
     Verlauf verlauf;
     std::vector<Angebot> angebote;
+    int jahr_tag = 1;
+    int jahr_monat = 1;
+    int zahlungen = 12;
 
     bool operator==(const Stand&) const = default;
 };
@@ -115,6 +118,10 @@ class Sitzung {
     // kMaxAngebote lines are kept; refused when a price is out of its range.
     Bericht angebotSetzen(std::size_t i, const Angebot& angebot);
     Bericht angebotEntfernen(std::size_t i);
+    // The billing year's first day; a day not in every year is refused.
+    Bericht jahresbeginnGesetzt(int tag, int monat);
+    // Payments a year: 11 or 12.
+    Bericht zahlungenGesetzt(int zahlungen);
     Bericht appUndo();
     Bericht appRedo();
 

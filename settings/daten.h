@@ -17,6 +17,12 @@ struct Bereich {
     double max = 0;
 };
 
+// A first day of the billing year: one that every year has (1 to 28 February).
+constexpr bool jahresbeginn_gueltig(int tag, int monat) noexcept {
+    constexpr int n[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    return monat >= 1 && monat <= 12 && tag >= 1 && tag <= n[monat - 1];
+}
+
 // One saved period with the tariff in force when it was saved.
 struct Eintrag {
     int von = 0;
@@ -158,6 +164,11 @@ struct Daten {
     std::string _sprache;
     std::string _waehrung = "EUR";
     gas::Aufteilung _aufteilung = gas::Aufteilung::tage; // how the months window splits periods
+    // The billing year: its first day (a date every year has, so never 29 February) and the
+    // payments the supplier charges in it.
+    int _jahr_tag = 1;
+    int _jahr_monat = 1;
+    int _zahlungen = 12; // 11 or 12
     std::string _meldung_start;
     Punkt _oben_links;
     bool _geo_da = false;

@@ -44,6 +44,15 @@ void tarif_lesen(const Ini& ini, Daten& d) {
     t.zustandszahl = zahl_wert(ini, "tarif", "zustandszahl", t.zustandszahl, kZustandszahl);
     t.tage_jahr = static_cast<int>(zahl_wert(ini, "tarif", "tage_jahr", t.tage_jahr, kTageJahr));
     d._abschlag = zahl_wert(ini, "tarif", "abschlag", 0, kAbschlag);
+    // The billing year's first day: a day that is not in every year falls back to 1 January.
+    const int tag = ganzzahl_wert(ini, "tarif", "jahr_tag", 1);
+    const int monat = ganzzahl_wert(ini, "tarif", "jahr_monat", 1);
+    if (jahresbeginn_gueltig(tag, monat)) {
+        d._jahr_tag = tag;
+        d._jahr_monat = monat;
+    }
+    const int zahlungen = ganzzahl_wert(ini, "tarif", "zahlungen", 12);
+    d._zahlungen = zahlungen == 11 ? 11 : 12;
 }
 
 void verlauf_lesen(const Ini& ini, Daten& d) {

@@ -63,6 +63,9 @@ std::string einstellungen_text(const Daten& d) {
     ini.setze_roh("tarif", "kwh_runden", schalter(t.kwh_runden));
     ini.setze_roh("tarif", "grundpreis_monat", schalter(t.grundpreis_monat));
     ini.setze("tarif", "abschlag", d._abschlag > 0 ? zahl_ini(d._abschlag) : std::string());
+    ini.setze_roh("tarif", "jahr_tag", std::to_string(d._jahr_tag));
+    ini.setze_roh("tarif", "jahr_monat", std::to_string(d._jahr_monat));
+    ini.setze_roh("tarif", "zahlungen", std::to_string(d._zahlungen));
 
     ini.setze("zaehler", "letzter_datum", datum_ini(d._alt_tag));
     ini.setze("zaehler", "letzter_stand", stand_ini(d._alt_stand));

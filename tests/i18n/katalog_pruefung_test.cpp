@@ -227,6 +227,8 @@ TEST(KatalogPruefer, MeldetJedenFehlerEinzeln) {
         "[pl] status.unreadable@few: empty",
         "[pl] status.unreadable@many: empty",
         "[pl] unit.eur_month: 1 times {CT} where English has 0",
+        "[pl] year.estimate@few: empty",
+        "[pl] year.estimate@many: empty",
         "[pl] unit.eur_month: 0 times {CUR} where English has 1",
         "[pl] btn.cancel and btn.remove_m: share the mnemonic \"A\"",
     };

@@ -112,6 +112,17 @@ TEST_F(Speichern, MonatsaufteilungKommtZurueck) {
     EXPECT_EQ(laden_aus(ordner, einstellungen_text(d))._aufteilung, gas::Aufteilung::tage);
 }
 
+TEST_F(Speichern, AbrechnungsjahrKommtZurueck) {
+    Ordner ordner;
+    d._jahr_tag = 15;
+    d._jahr_monat = 10;
+    d._zahlungen = 11;
+    const Daten zurueck = laden_aus(ordner, einstellungen_text(d));
+    EXPECT_EQ(zurueck._jahr_tag, 15);
+    EXPECT_EQ(zurueck._jahr_monat, 10);
+    EXPECT_EQ(zurueck._zahlungen, 11);
+}
+
 TEST_F(Speichern, VerlaufMitUnlesbarenZeilen) {
     Eintrag mit;
     ASSERT_TRUE(zeile_lesen("2023-01-01;2024-01-01;4000;5000;11113;1386.61;1650.07;13.9;8.78;19;"
