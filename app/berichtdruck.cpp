@@ -120,13 +120,15 @@ void zeile_malen(QPainter& p, const QFont& schrift, double y, double breite, dou
 } // namespace
 
 int bericht_malen(QPagedPaintDevice& geraet, const std::vector<Berichtsjahr>& jahre,
-                  const Diagrammzeichner& diagramm) {
+                  const Diagrammzeichner& diagramm, const std::vector<std::string>& bilanz) {
     const QRectF flaeche(QPointF(0, 0),
                          geraet.pageLayout().paintRectPixels(geraet.logicalDpiX()).size());
     const double breite = flaeche.width(), hoehe = flaeche.height();
     const Masse m = masse(geraet, hoehe);
     const std::vector<Seite> liste = seiten(jahre, m, hoehe, static_cast<bool>(diagramm));
-    if (liste.empty()) return 0;
+    // The balance takes a page of its own after the years.
+    const std::size_t gesamt = liste.size() + (bilanz.empty() ? 0 : 1);
+    if (gesamt == 0) return 0;
     const Berichtszeile spalten = bericht_spalten();
     QPainter p(&geraet);
     const double strich = std::max(1.0, geraet.logicalDpiX() / 150.0);
@@ -202,7 +204,7 @@ QPageSize::PageSizeId papier_der_gegend() {
 
 bool bericht_pdf(const std::string& pfad, const std::vector<Berichtsjahr>& jahre,
                  QPageSize::PageSizeId papier, std::string& fehler,
-                 const Diagrammzeichner& diagramm) {
+                 const Diagrammzeichner& diagramm, const std::vector<std::string>& bilanz) {
     QByteArray inhalt;
     {
         QBuffer puffer(&inhalt);
@@ -213,7 +215,7 @@ bool bericht_pdf(const std::string& pfad, const std::vector<Berichtsjahr>& jahre
         pdf.setResolution(300);
         pdf.setPageLayout(QPageLayout(QPageSize(papier), QPageLayout::Portrait,
                                       QMarginsF(18, 16, 18, 16), QPageLayout::Millimeter));
-        bericht_malen(pdf, jahre, diagramm);
+        bericht_malen(pdf, jahre, diagramm, bilanz);
     }
     return datei_ersetzen(
         pfad, std::string(inhalt.constData(), static_cast<std::size_t>(inhalt.size())), fehler);

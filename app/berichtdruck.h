@@ -18,9 +18,11 @@ class QRectF;
 // totals when one is given, and has none without.
 using Diagrammzeichner = std::function<void(QPainter&, const QRectF&, int jahr)>;
 
-// Paints the years onto the device's pages; returns the number of pages.
+// Paints the years onto the device's pages, and the billing year's balance (its heading
+// first) on a page after them when there is one; returns the number of pages.
 int bericht_malen(QPagedPaintDevice& geraet, const std::vector<Berichtsjahr>& jahre,
-                  const Diagrammzeichner& diagramm = {});
+                  const Diagrammzeichner& diagramm = {},
+                  const std::vector<std::string>& bilanz = {});
 
 // The paper of the platform's locale: Letter where it is the custom, A4 elsewhere.
 QPageSize::PageSizeId papier_der_gegend();
@@ -28,4 +30,5 @@ QPageSize::PageSizeId papier_der_gegend();
 // The report as a PDF file, replaced whole or not at all.
 bool bericht_pdf(const std::string& pfad, const std::vector<Berichtsjahr>& jahre,
                  QPageSize::PageSizeId papier, std::string& fehler,
-                 const Diagrammzeichner& diagramm = {});
+                 const Diagrammzeichner& diagramm = {},
+                 const std::vector<std::string>& bilanz = {});

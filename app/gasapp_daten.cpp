@@ -171,7 +171,8 @@ void GasApp::berichtDrucken() {
     vorschau->setAttribute(Qt::WA_DeleteOnClose);
     connect(vorschau, &QObject::destroyed, [drucker] { delete drucker; });
     connect(vorschau, &QPrintPreviewDialog::paintRequested, this, [this](QPrinter* p) {
-        bericht_malen(*p, jahresbericht(daten()), monatsdiagramm(*this));
+        bericht_malen(*p, jahresbericht(daten()), monatsdiagramm(*this),
+                      bericht_bilanz(daten(), _sitzung.heute()));
     });
     vorschau->open();
 }
@@ -185,7 +186,7 @@ void GasApp::pdfExportieren() {
     _ordner = QFileInfo(pfad).absolutePath();
     std::string fehler;
     if (bericht_pdf(str(pfad), jahresbericht(daten()), papier_der_gegend(), fehler,
-                    monatsdiagramm(*this)))
+                    monatsdiagramm(*this), bericht_bilanz(daten(), _sitzung.heute())))
         status(I18n::instance().trf("status.exported", {str(QFileInfo(pfad).fileName())}));
     else
         status(I18n::instance().trf("status.export_failed", {fehler}));

@@ -8,6 +8,7 @@
 #include "core/waehrung.h"
 #include "i18n/anzeige.h"
 #include "i18n/i18n.h"
+#include "session/jahr.h"
 #include "session/rechnung.h"
 
 namespace {
@@ -79,4 +80,14 @@ std::vector<Berichtsjahr> jahresbericht(const Daten& d) {
         bericht.push_back(std::move(j));
     }
     return bericht;
+}
+
+std::vector<std::string> bericht_bilanz(const Daten& d, int heute) {
+    const Jahresbilanz b = jahresbilanz(d, heute);
+    if (b.gedeckt <= 0) return {};
+    const Jahrestexte t = jahres_texte(b);
+    std::vector<std::string> zeilen;
+    for (const std::string* z : {&t.kopf, &t.stand, &t.saldo, &t.prognose, &t.hinweis})
+        if (!z->empty()) zeilen.push_back(*z);
+    return zeilen;
 }

@@ -26,3 +26,8 @@ Berichtszeile bericht_spalten();
 // The years the saved periods end in, oldest first; a period counts in the year of its end,
 // as in the list of saved periods.
 std::vector<Berichtsjahr> jahresbericht(const Daten& d);
+
+// The billing year that holds heute as the report's closing lines: its heading, what was used
+// and paid so far, the balance, the forecast and how sure it is. Empty while the billing year
+// has no covered day.
+std::vector<std::string> bericht_bilanz(const Daten& d, int heute);

@@ -316,6 +316,11 @@ TEST(Jahresbericht, PdfOfTwoYearsReadsBackWithItsTextsOnA4AndLetter) {
     EXPECT_NE(erstes, std::string::npos) << *mit_diagramm;
     EXPECT_NE(mit_diagramm->find("Consumption by month", erstes + 1), std::string::npos);
     EXPECT_EQ(mit_diagramm->find("Point at a month"), std::string::npos);
+    // And the billing year's balance on a page after the years.
+    const std::vector<std::string> bilanz = bericht_bilanz(a.daten(), TestFenster::kHeute);
+    ASSERT_GE(bilanz.size(), 3u);
+    const std::string flach = ohne_ligaturen(*mit_diagramm);
+    EXPECT_GT(flach.find(bilanz[0]), flach.rfind("Year total")) << bilanz[0] << "\n" << flach;
 
     const std::vector<Berichtsjahr> jahre = jahresbericht(a.daten());
     ASSERT_EQ(jahre.size(), 2u);
