@@ -1,24 +1,21 @@
 // The saved-periods card: the history by year, filter and total, adding and removing periods.
 #include <QBoxLayout>
 #include <QComboBox>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QScrollArea>
-#include <QScrollBar>
 
 #include <algorithm>
-#include <memory>
 #include <string>
 #include <vector>
 
 #include "app/ansicht.h"
 #include "app/fenster.h"
 #include "app/gasapp.h"
-#include "app/verlauf_ansichten.h"
-#include "core/kalender.h"
+#include "app/verlaufliste.h"
+#include "app/verlaufmodell.h"
 #include "core/tarif.h"
-#include "core/waehrung.h"
 #include "i18n/anzeige.h"
 #include "i18n/i18n.h"
 #include "session/rechnung.h"
@@ -33,124 +30,6 @@ QString knopf_text(const char* schluessel) {
     return q(t).replace(QLatin1Char('&'), QStringLiteral("&&"));
 }
 
-// The list never sets the card's height: it asks for its minimum and takes whatever
-// the left column leaves, but it is as wide as its rows.
-class GasListe : public QScrollArea {
-  public:
-    QSize sizeHint() const override {
-        const int rand = 2 * frameWidth() + verticalScrollBar()->sizeHint().width();
-        const int breite = widget() != nullptr ? widget()->sizeHint().width() : 0;
-        return {breite + rand, minimumHeight()};
-    }
-    QSize minimumSizeHint() const override { return sizeHint(); }
-};
-
-// Gross prices of a tariff as the row and its tooltip show them.
-struct Preise {
-    double arbeit = 0; // display unit per kWh (minor units when the currency has them)
-    double grund = 0;  // per month or per year, as the tariff counts it
-};
-
-Preise brutto_preise(const gas::Tarif& t, const gas::Waehrung& w) {
-    Preise p;
-    p.arbeit = gas::preis_anzeige(w, gas::arbeitspreis_brutto_ct(t));
-    p.grund = gas::grundpreis_brutto_jahr(t) / (t.grundpreis_monat ? 12 : 1);
-    return p;
-}
-
-std::string tarif_zeile(const Eintrag& e) {
-    const I18n& i18n = I18n::instance();
-    if (!e.mit_tarif) return i18n.tr("entry.no_tariff");
-    const gas::Waehrung& w = gas::waehrung(g_waehrung);
-    const Preise p = brutto_preise(e.tarif, w);
-    const std::string text = i18n.trf(
-        "entry.tariff_short",
-        {zahl(p.arbeit, *w.untereinheit != '\0' ? 2 : 4), i18n.tr("kind.gross"), zahl(p.grund, 2),
-         i18n.tr(e.tarif.grundpreis_monat ? "unit.eur_month" : "unit.eur_year")});
-    return gas::geld_einsetzen(text, w);
-}
-
-std::string tarif_tipp(const Eintrag& e) {
-    const I18n& i18n = I18n::instance();
-    const gas::Waehrung& w = gas::waehrung(g_waehrung);
-    const Preise p = brutto_preise(e.tarif, w);
-    const std::string brutto = i18n.tr("kind.gross");
-    std::string tipp;
-    if (!e.anbieter.empty() || !e.tarifname.empty()) {
-        tipp = e.anbieter;
-        if (!e.anbieter.empty() && !e.tarifname.empty()) tipp += " · ";
-        tipp += e.tarifname + "\n";
-    }
-    // The row always shows gross prices, whatever the stored switch says.
-    const std::string einheit = gas::geld_einsetzen(
-        i18n.trf(e.tarif.grundpreis_monat ? "unit.eur_month_kind" : "unit.eur_year_kind", {brutto}),
-        w);
-    tipp += gas::geld_einsetzen(
-        i18n.trf("tip.energy", {zahl(p.arbeit, *w.untereinheit != '\0' ? 4 : 6), brutto}), w);
-    tipp += "\n" + i18n.trf("tip.base", {zahl(p.grund, 2), einheit});
-    tipp += "\n" + i18n.trf("tip.vat", {zahl(e.tarif.ust_prozent, 1)});
-    tipp += "\n" +
-            i18n.trf("tip.calorific", {zahl(e.tarif.brennwert, 3), zahl(e.tarif.zustandszahl, 4)});
-    return tipp;
-}
-
-// One year section: the header and, once opened, the rows. The rows are built the first
-// time the year opens, so a long history of closed years costs only its headers. Header
-// and rows sit straight in the list's stack; the header carries the section's insets.
-struct Abschnitt {
-    QPointer<GasApp> app;
-    QVBoxLayout* stapel = nullptr;
-    GasJahrKopf* kopf = nullptr;
-    QWidget* zeilen = nullptr;
-    std::size_t anfang = 0; // [anfang, ende) in _verlauf
-    std::size_t ende = 0;
-
-    void umschalten(bool offen) {
-        if (!app) return;
-        const bool drin = zeilen != nullptr && !zeilen->isHidden();
-        if (offen && !drin) {
-            if (zeilen == nullptr) zeilen_bauen();
-            zeilen->show();
-        } else if (!offen && drin) {
-            zeilen->hide();
-        }
-        kopf->setOffen(offen);
-        app->_jahr_offen[kopf->jahr()] = offen;
-        if (app->_svVerlauf) app->_svVerlauf->updateGeometry(); // the rows may be wider
-    }
-
-    void zeilen_bauen() {
-        zeilen = new QWidget;
-        auto* liste = new QVBoxLayout(zeilen);
-        liste->setContentsMargins(6, 0, 6, 0);
-        liste->setSpacing(0);
-        const std::size_t bis = std::min(ende, app->daten()._verlauf.size());
-        for (std::size_t i = anfang; i < bis; ++i)
-            liste->addWidget(app->verlaufZeile(app->daten()._verlauf[i], static_cast<int>(i)));
-        stapel->insertWidget(stapel->indexOf(kopf) + 1, zeilen);
-    }
-};
-
-void abschnitt_bauen(GasApp& app, int jahr, std::size_t anfang, std::size_t ende, bool offen) {
-    double summe = 0;
-    for (std::size_t i = anfang; i < ende; ++i) summe += app.daten()._verlauf[i].brutto;
-    const long n = static_cast<long>(ende - anfang);
-    auto* kopf =
-        new GasJahrKopf(jahr, q(I18n::instance().trp("periods.year_head", n,
-                                                     {std::to_string(n), euro(gas::cent(summe))})));
-    app._boxVerlauf->addWidget(kopf);
-
-    auto a = std::make_shared<Abschnitt>();
-    a->app = &app;
-    a->stapel = app._boxVerlauf;
-    a->kopf = kopf;
-    a->anfang = anfang;
-    a->ende = ende;
-    kopf->klick = [a] { a->umschalten(!a->kopf->offen()); };
-    kopf->setOffen(offen);
-    if (offen) a->zeilen_bauen();
-}
-
 } // namespace
 
 QWidget* GasApp::verlaufKarte() {
@@ -159,25 +38,17 @@ QWidget* GasApp::verlaufKarte() {
     _bHinzu->setToolTip(q(i18n.tr("btn.add.tip")));
     connect(_bHinzu, &QPushButton::clicked, this, [this] { hinzufuegen(); });
 
-    auto* liste = new GasListe;
-    liste->setWidgetResizable(true);
-    liste->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    liste->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    liste->setFrameShape(QFrame::StyledPanel);
-    liste->setFrameShadow(QFrame::Sunken);
-    liste->setMinimumHeight(120);
-    liste->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
-    liste->viewport()->setAutoFillBackground(false);
-    auto* dokument = new QWidget;
-    auto* dok_stapel = new QVBoxLayout(dokument);
-    dok_stapel->setContentsMargins(0, 0, 0, 0);
-    dok_stapel->setSpacing(0);
-    dok_stapel->addStretch(1); // the sections start at the top; verlaufAnzeigen fills in
-    liste->setWidget(dokument);
-    dokument->setAutoFillBackground(false); // setWidget turned it on
-    _svVerlauf = liste;
-    _listeVerlauf = nullptr;
-    _boxVerlauf = nullptr;
+    // One model for the controller's life; each content build shows it in a new list.
+    if (_mVerlauf == nullptr) _mVerlauf = new GasVerlaufModell(this);
+    auto* liste = new GasVerlaufListe;
+    liste->setAccessibleName(q(i18n.tr("card.periods")));
+    liste->setModel(_mVerlauf);
+    connect(liste->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            [this] { auswahlGeaendert(); });
+    connect(liste, &GasVerlaufListe::umgeschaltet, this,
+            [this](int jahr, bool offen) { _jahr_offen[jahr] = offen; });
+    connect(liste, &GasVerlaufListe::entfernenGewuenscht, this, [this] { entfernen(); });
+    _lvVerlauf = liste;
 
     _cbJahr = new QComboBox;
     connect(_cbJahr, &QComboBox::activated, this, [this] { jahrGewaehlt(); });
@@ -218,69 +89,72 @@ QWidget* GasApp::verlaufKarte() {
 }
 
 void GasApp::verlaufAnzeigen() {
-    _zeilen.clear();
-    _ausgewaehlt = -1;
-    if (!_svVerlauf) return;
+    if (_mVerlauf == nullptr) return;
+    _mVerlauf->setzen(daten()._verlauf, daten()._abschlag);
+    verlaufGezeigt(true);
+}
 
+void GasApp::verlaufFolgen(const Verlaufsaenderung& aenderung) {
+    if (_mVerlauf == nullptr) return;
+    _mVerlauf->folgen(aenderung, daten()._verlauf, daten()._abschlag);
+    // A payment changes only the thumbs: years, filter and total stay as they are.
+    verlaufGezeigt(aenderung.art != Verlaufsaenderung::Art::abschlag);
+}
+
+void GasApp::verlaufGezeigt(bool jahre_und_summe) {
+    if (_lvVerlauf) _lvVerlauf->setMitDaumen(daten()._abschlag > 0);
+    jahreAufklappen();
+    if (jahre_und_summe) {
+        jahreFuellen();
+        summeAktualisieren();
+    }
+    auswaehlen(-1); // every change forgets the choice
+}
+
+void GasApp::jahreAufklappen() {
+    if (!_lvVerlauf || _mVerlauf == nullptr) return;
+    // Open at first: the current year when it has periods, else the newest period's year.
     const Verlauf& verlauf = daten()._verlauf;
     const int jahr_heute = jahr_von(heute ? heute() : 0);
     int offen_standard = jahr_heute;
-    if (!verlauf.empty() && std::none_of(verlauf.begin(), verlauf.end(), [&](const Eintrag& e) {
-            return jahr_von(e.bis) == jahr_heute;
-        }))
+    if (!verlauf.empty() && !_mVerlauf->jahrIndex(jahr_heute).isValid())
         offen_standard = jahr_von(verlauf[0].bis);
-
-    auto* neu = new QWidget;
-    _boxVerlauf = new QVBoxLayout(neu);
-    _boxVerlauf->setContentsMargins(0, 0, 0, 6);
-    _boxVerlauf->setSpacing(2);
-    const std::size_t n = verlauf.size();
-    for (std::size_t anfang = 0; anfang < n;) {
-        const int jahr = jahr_von(verlauf[anfang].bis);
-        std::size_t ende = anfang + 1;
-        while (ende < n && jahr_von(verlauf[ende].bis) == jahr) ++ende;
-        const auto gemerkt = _jahr_offen.find(jahr);
-        const bool offen = gemerkt != _jahr_offen.end() ? gemerkt->second : jahr == offen_standard;
-        abschnitt_bauen(*this, jahr, anfang, ende, offen);
-        anfang = ende;
+    for (int r = 0; r < _mVerlauf->rowCount(); ++r) {
+        const QModelIndex jahr = _mVerlauf->index(r, 0);
+        const int j = _mVerlauf->jahr(jahr);
+        const auto gemerkt = _jahr_offen.find(j);
+        _lvVerlauf->jahrSetzen(jahr, gemerkt != _jahr_offen.end() ? gemerkt->second
+                                                                  : j == offen_standard);
     }
-
-    // The old sections go at once, so the rows they held never outlive _zeilen.
-    delete _listeVerlauf.data();
-    auto* dok_stapel = static_cast<QVBoxLayout*>(_svVerlauf->widget()->layout());
-    dok_stapel->insertWidget(0, neu);
-    neu->show();
-    _listeVerlauf = neu;
-    _svVerlauf->updateGeometry();
-
-    jahreFuellen();
-    summeAktualisieren();
-    _bEntfernen->setEnabled(false);
-}
-
-GasZeile* GasApp::verlaufZeile(const Eintrag& e, int idx) {
-    const I18n& i18n = I18n::instance();
-    auto* z = new GasZeile(
-        q(zeitraum_text(e.von, e.bis)), q(euro(e.brutto)),
-        q(i18n.trf("entry.detail", {zahl(e.stand_bis - e.stand_von, 3), zahl(e.kwh, 0)})),
-        q(tarif_zeile(e)));
-    z->idx = idx;
-    z->setGewaehlt(idx == _ausgewaehlt); // a year opened after a click shows the choice
-    const Abschlagspruefung p = abschlag_pruefen(e, daten()._abschlag);
-    if (p.geprueft)
-        z->setDaumen(p.deckt, q(i18n.trf(p.deckt ? "tip.advance_ok" : "tip.advance_low",
-                                         {euro(p.zahlung), euro(gas::cent(p.monat))})));
-    if (e.mit_tarif) z->setToolTip(q(tarif_tipp(e)));
-    z->klick = [app = QPointer<GasApp>(this)](int k) {
-        if (app) app->auswaehlen(k);
-    };
-    _zeilen.push_back(z);
-    return z;
+    _lvVerlauf->breitePruefen();
 }
 
 void GasApp::auswaehlen(int k) {
+    const QModelIndex periode = k >= 0 && _mVerlauf != nullptr
+                                    ? _mVerlauf->periode(static_cast<std::size_t>(k))
+                                    : QModelIndex();
+    if (_lvVerlauf && _lvVerlauf->selectionModel() != nullptr) {
+        QItemSelectionModel* auswahl = _lvVerlauf->selectionModel();
+        if (!periode.isValid()) {
+            auswahl->clearSelection();
+        } else {
+            auswahl->select(periode,
+                            QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+            // The focus follows only to a row the user can see.
+            if (_lvVerlauf->isExpanded(periode.parent()))
+                auswahl->setCurrentIndex(periode, QItemSelectionModel::NoUpdate);
+        }
+    }
+    _ausgewaehlt = periode.isValid() ? k : -1;
+    if (_bEntfernen != nullptr) _bEntfernen->setEnabled(_ausgewaehlt >= 0);
+}
+
+void GasApp::auswahlGeaendert() {
+    int k = -1;
+    if (_lvVerlauf && _mVerlauf != nullptr)
+        for (const QModelIndex& i : _lvVerlauf->selectionModel()->selectedRows())
+            k = _mVerlauf->eintrag(i);
     _ausgewaehlt = k;
-    for (GasZeile* z : _zeilen) z->setGewaehlt(z->idx == k);
     if (_bEntfernen != nullptr) _bEntfernen->setEnabled(k >= 0);
 }
 

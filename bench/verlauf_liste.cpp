@@ -144,7 +144,7 @@ void durchgang(const std::string& pfad, Ergebnis& r) {
             std::exit(1);
         }
     }
-    r.zeilen = a._zeilen.size();
+    r.zeilen = 0;
     r.jahre = static_cast<std::size_t>(a._cbJahr->count() - 1);
     a._laedt = true; // no save when the controller goes
 }

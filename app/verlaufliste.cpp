@@ -1,0 +1,331 @@
+// The saved-periods list's view: its width from the widths measured once per item, the keys
+// and clicks that open years and choose a period, and painting each item through the delegate.
+#include "app/verlaufliste.h"
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QScrollBar>
+
+#include <algorithm>
+
+#include "app/verlaufdelegat.h"
+#include "app/verlaufmodell.h"
+
+namespace {
+
+// The list ends this far below its last item, as a document with a bottom margin would.
+constexpr int kUnten = 6;
+
+} // namespace
+
+GasVerlaufListe::GasVerlaufListe(QWidget* eltern) : QTreeView(eltern) {
+    setHeaderHidden(true);
+    setRootIsDecorated(false);
+    setIndentation(0); // the delegate draws the triangle inside a year's strip
+    setExpandsOnDoubleClick(false);
+    setAnimated(false);
+    setUniformRowHeights(false); // a year's strip is lower than a period
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setFrameShape(QFrame::StyledPanel);
+    setFrameShadow(QFrame::Sunken);
+    setMinimumHeight(120);
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
+    viewport()->setAutoFillBackground(false); // the card's background shows through
+    delegat_ = new GasVerlaufDelegat(this);
+    setItemDelegate(delegat_);
+    const auto gewechselt = [this](const QModelIndex& jahr, bool offen) {
+        if (setzt_ || modell_ == nullptr) return;
+        emit umgeschaltet(modell_->jahr(jahr), offen);
+        breitePruefen();
+    };
+    connect(this, &QTreeView::expanded, this,
+            [gewechselt](const QModelIndex& i) { gewechselt(i, true); });
+    connect(this, &QTreeView::collapsed, this,
+            [gewechselt](const QModelIndex& i) { gewechselt(i, false); });
+}
+
+void GasVerlaufListe::setModel(QAbstractItemModel* modell) {
+    if (modell_ != nullptr) disconnect(modell_, nullptr, this, nullptr);
+    modell_ = qobject_cast<GasVerlaufModell*>(modell);
+    QTreeView::setModel(modell);
+    if (modell_ != nullptr)
+        connect(modell_, &QAbstractItemModel::rowsRemoved, this, [this] { breitePruefen(); });
+    breitenVergessen();
+    breitePruefen();
+}
+
+void GasVerlaufListe::jahrSetzen(const QModelIndex& jahr, bool offen) {
+    if (isExpanded(jahr) == offen) return;
+    setzt_ = true;
+    setExpanded(jahr, offen);
+    setzt_ = false;
+}
+
+void GasVerlaufListe::setMitDaumen(bool mit) {
+    if (mit == mit_daumen_) return;
+    mit_daumen_ = mit;
+    breitePruefen();
+}
+
+void GasVerlaufListe::umschalten(const QModelIndex& jahr, bool offen) {
+    setExpanded(jahr, offen); // reported through expanded or collapsed
+}
+
+void GasVerlaufListe::breitenVergessen() {
+    zeilen_.assign(modell_ != nullptr ? modell_->anzahl() : 0, Breite{});
+    koepfe_.assign(modell_ != nullptr ? static_cast<std::size_t>(modell_->rowCount()) : 0, -1);
+}
+
+void GasVerlaufListe::breitePruefen() {
+    const int vorher = breite_;
+    breite_ = -1;
+    if (breitesteZeile() != vorher) updateGeometry();
+}
+
+int GasVerlaufListe::breitesteZeile() const {
+    if (breite_ >= 0) return breite_;
+    int b = 0;
+    if (modell_ != nullptr) {
+        if (zeilen_.size() != modell_->anzahl() ||
+            koepfe_.size() != static_cast<std::size_t>(modell_->rowCount()))
+            const_cast<GasVerlaufListe*>(this)->breitenVergessen();
+        const QFont& f = font();
+        for (int r = 0; r < modell_->rowCount(); ++r) {
+            const QModelIndex jahr = modell_->index(r, 0);
+            int& kopf = koepfe_[static_cast<std::size_t>(r)];
+            if (kopf < 0) kopf = delegat_->breite(f, jahr).ohne;
+            b = std::max(b, kopf);
+            if (!isExpanded(jahr)) continue;
+            // Each period is measured once; later changes measure only what they touched.
+            const int n = modell_->rowCount(jahr);
+            const auto anfang =
+                static_cast<std::size_t>(modell_->eintrag(modell_->index(0, 0, jahr)));
+            for (int k = 0; k < n; ++k) {
+                Breite& z = zeilen_[anfang + static_cast<std::size_t>(k)];
+                if (z.ohne < 0) {
+                    const GasVerlaufDelegat::Breiten m =
+                        delegat_->breite(f, modell_->index(k, 0, jahr));
+                    z = {m.ohne, m.mit};
+                }
+                b = std::max(b, mit_daumen_ ? z.mit : z.ohne);
+            }
+        }
+    }
+    breite_ = b;
+    return b;
+}
+
+QSize GasVerlaufListe::sizeHint() const {
+    // The list never sets the card's height: it asks for its minimum and takes whatever
+    // the left column leaves, but it is as wide as its widest open item.
+    const int rand = 2 * frameWidth() + verticalScrollBar()->sizeHint().width();
+    return {breitesteZeile() + rand, minimumHeight()};
+}
+
+QSize GasVerlaufListe::minimumSizeHint() const {
+    return sizeHint();
+}
+
+void GasVerlaufListe::changeEvent(QEvent* ereignis) {
+    QTreeView::changeEvent(ereignis);
+    if (ereignis->type() == QEvent::FontChange || ereignis->type() == QEvent::StyleChange) {
+        breitenVergessen();
+        breitePruefen();
+    }
+}
+
+void GasVerlaufListe::reset() {
+    QTreeView::reset();
+    breitenVergessen();
+    breitePruefen();
+}
+
+void GasVerlaufListe::rowsInserted(const QModelIndex& eltern, int erste, int letzte) {
+    if (modell_ != nullptr) {
+        if (eltern.isValid()) {
+            const auto k =
+                static_cast<std::size_t>(modell_->eintrag(modell_->index(erste, 0, eltern)));
+            if (k <= zeilen_.size())
+                zeilen_.insert(zeilen_.begin() + static_cast<std::ptrdiff_t>(k),
+                               static_cast<std::size_t>(letzte - erste + 1), Breite{});
+            if (static_cast<std::size_t>(eltern.row()) < koepfe_.size())
+                koepfe_[static_cast<std::size_t>(eltern.row())] = -1;
+        } else {
+            for (int r = erste; r <= letzte; ++r) {
+                const QModelIndex jahr = modell_->index(r, 0);
+                const auto k =
+                    static_cast<std::size_t>(modell_->eintrag(modell_->index(0, 0, jahr)));
+                if (k <= zeilen_.size())
+                    zeilen_.insert(zeilen_.begin() + static_cast<std::ptrdiff_t>(k),
+                                   static_cast<std::size_t>(modell_->rowCount(jahr)), Breite{});
+                if (static_cast<std::size_t>(r) <= koepfe_.size())
+                    koepfe_.insert(koepfe_.begin() + r, -1);
+            }
+        }
+    }
+    QTreeView::rowsInserted(eltern, erste, letzte);
+    breitePruefen();
+}
+
+void GasVerlaufListe::rowsAboutToBeRemoved(const QModelIndex& eltern, int erste, int letzte) {
+    if (modell_ != nullptr) {
+        const auto weg = [this](const QModelIndex& erstes, int n) {
+            const auto k = static_cast<std::size_t>(modell_->eintrag(erstes));
+            if (k + static_cast<std::size_t>(n) <= zeilen_.size())
+                zeilen_.erase(zeilen_.begin() + static_cast<std::ptrdiff_t>(k),
+                              zeilen_.begin() + static_cast<std::ptrdiff_t>(k) + n);
+        };
+        if (eltern.isValid()) {
+            weg(modell_->index(erste, 0, eltern), letzte - erste + 1);
+            if (static_cast<std::size_t>(eltern.row()) < koepfe_.size())
+                koepfe_[static_cast<std::size_t>(eltern.row())] = -1;
+        } else {
+            // From the last, so the places of the earlier ones still hold.
+            for (int r = letzte; r >= erste; --r) {
+                const QModelIndex jahr = modell_->index(r, 0);
+                weg(modell_->index(0, 0, jahr), modell_->rowCount(jahr));
+                if (static_cast<std::size_t>(r) < koepfe_.size())
+                    koepfe_.erase(koepfe_.begin() + r);
+            }
+        }
+    }
+    QTreeView::rowsAboutToBeRemoved(eltern, erste, letzte);
+}
+
+void GasVerlaufListe::dataChanged(const QModelIndex& oben, const QModelIndex& unten,
+                                  const QList<int>& rollen) {
+    const bool nur_pruefung =
+        !rollen.isEmpty() && std::all_of(rollen.begin(), rollen.end(), [](int r) {
+            return r == GasVerlaufModell::DaumenRolle || r == GasVerlaufModell::DaumenTippRolle ||
+                   r == Qt::AccessibleTextRole;
+        });
+    if (nur_pruefung) {
+        // Every period keeps room for its thumb, so no height changes: the tree's own
+        // handler, which measures every item of the range anew, is not needed.
+        QAbstractItemView::dataChanged(oben, unten, rollen);
+        return;
+    }
+    QTreeView::dataChanged(oben, unten, rollen);
+    if (modell_ == nullptr) return;
+    if (modell_->istJahr(oben)) {
+        for (int r = oben.row(); r <= unten.row(); ++r)
+            if (static_cast<std::size_t>(r) < koepfe_.size())
+                koepfe_[static_cast<std::size_t>(r)] = -1;
+    } else {
+        for (int k = modell_->eintrag(oben); k >= 0 && k <= modell_->eintrag(unten); ++k)
+            if (static_cast<std::size_t>(k) < zeilen_.size())
+                zeilen_[static_cast<std::size_t>(k)] = Breite{};
+    }
+    breitePruefen();
+}
+
+void GasVerlaufListe::updateGeometries() {
+    QTreeView::updateGeometries();
+    if (modell_ == nullptr || modell_->rowCount() == 0) return;
+    QModelIndex letzte = modell_->index(modell_->rowCount() - 1, 0);
+    if (isExpanded(letzte)) letzte = modell_->index(modell_->rowCount(letzte) - 1, 0, letzte);
+    const int unten = visualRect(letzte).bottom() + 1 + verticalOffset() + kUnten;
+    verticalScrollBar()->setRange(0, std::max(0, unten - viewport()->height()));
+}
+
+bool GasVerlaufListe::kopfGeklickt(const QPoint& pos) {
+    const QModelIndex i = indexAt(pos);
+    if (modell_ == nullptr || !modell_->istJahr(i)) return false;
+    // A click anywhere on the strip toggles, the triangle included.
+    if (delegat_->kopfFeld(visualRect(i), i).contains(pos)) {
+        selectionModel()->setCurrentIndex(i, QItemSelectionModel::NoUpdate);
+        umschalten(i, !isExpanded(i));
+    }
+    return true;
+}
+
+void GasVerlaufListe::mousePressEvent(QMouseEvent* ereignis) {
+    const QPoint pos = ereignis->position().toPoint();
+    if (ereignis->button() == Qt::LeftButton && kopfGeklickt(pos)) return;
+    // A period is chosen by a left press on its row; the margins beside it do nothing.
+    const QModelIndex i = indexAt(pos);
+    if (ereignis->button() != Qt::LeftButton || !i.isValid() ||
+        !delegat_->zeilenFeld(visualRect(i), i).contains(pos))
+        return;
+    QTreeView::mousePressEvent(ereignis);
+}
+
+void GasVerlaufListe::mouseDoubleClickEvent(QMouseEvent* ereignis) {
+    mousePressEvent(ereignis); // as with any widget: the second press of a double click
+}
+
+QItemSelectionModel::SelectionFlags
+GasVerlaufListe::selectionCommand(const QModelIndex& index, const QEvent* ereignis) const {
+    // Only a period can be chosen, by a left press or by a key; nothing takes the choice
+    // back, and a year passed on the way keeps the period chosen before.
+    if (!index.isValid() || modell_ == nullptr || modell_->istJahr(index))
+        return QItemSelectionModel::NoUpdate;
+    if (ereignis != nullptr) {
+        switch (ereignis->type()) {
+        case QEvent::MouseButtonPress:
+            if (static_cast<const QMouseEvent*>(ereignis)->button() != Qt::LeftButton)
+                return QItemSelectionModel::NoUpdate;
+            break;
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::MouseMove:
+            return QItemSelectionModel::NoUpdate;
+        default:
+            break;
+        }
+    }
+    return QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows;
+}
+
+void GasVerlaufListe::keyPressEvent(QKeyEvent* ereignis) {
+    const QModelIndex jetzt = currentIndex();
+    const bool schlicht = (ereignis->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+    if (modell_ != nullptr && jetzt.isValid() && schlicht) {
+        const bool auf_jahr = modell_->istJahr(jetzt);
+        const QModelIndex jahr = auf_jahr ? jetzt : jetzt.parent();
+        switch (ereignis->key()) {
+        case Qt::Key_Left:
+        case Qt::Key_Minus:
+            // On a period, Left goes up to its year; Minus closes the year from there.
+            if (!auf_jahr) setCurrentIndex(jahr);
+            if (auf_jahr || ereignis->key() == Qt::Key_Minus) umschalten(jahr, false);
+            scrollTo(jahr);
+            return;
+        case Qt::Key_Right:
+        case Qt::Key_Plus:
+            if (auf_jahr && !isExpanded(jahr))
+                umschalten(jahr, true);
+            else if (auf_jahr && ereignis->key() == Qt::Key_Right)
+                setCurrentIndex(modell_->index(0, 0, jahr)); // into the open year
+            return;
+        case Qt::Key_Delete:
+            emit entfernenGewuenscht();
+            return;
+        default:
+            break;
+        }
+    }
+    QTreeView::keyPressEvent(ereignis);
+}
+
+void GasVerlaufListe::drawRow(QPainter* p, const QStyleOptionViewItem& option,
+                              const QModelIndex& index) const {
+    // The delegate paints the whole width: selection and focus are its own, not the style's
+    // row panel.
+    QStyleOptionViewItem o = option;
+    o.rect = QRect(0, option.rect.y(), viewport()->width(), option.rect.height());
+    o.state &= ~(QStyle::State_Selected | QStyle::State_HasFocus | QStyle::State_MouseOver);
+    if (selectionModel() != nullptr && selectionModel()->isSelected(index))
+        o.state |= QStyle::State_Selected;
+    if (hasFocus() && index == currentIndex()) {
+        o.state |= QStyle::State_HasFocus;
+        if (window()->testAttribute(Qt::WA_KeyboardFocusChange))
+            o.state |= QStyle::State_KeyboardFocusChange;
+    }
+    delegat_->paint(p, o, index);
+}

@@ -1,0 +1,75 @@
+// The saved-periods list: a tree of years and their periods, as wide as its widest open
+// row, opened and closed by click or key, a period chosen by click or key.
+#pragma once
+
+#include <QTreeView>
+
+#include <cstddef>
+#include <vector>
+
+class GasVerlaufDelegat;
+class GasVerlaufModell;
+
+class GasVerlaufListe : public QTreeView {
+    Q_OBJECT
+
+  public:
+    explicit GasVerlaufListe(QWidget* eltern = nullptr);
+
+    void setModel(QAbstractItemModel* modell) override;
+    GasVerlaufModell* modell() const { return modell_; }
+    GasVerlaufDelegat* delegat() const { return delegat_; }
+
+    // Opens or closes a year without reporting it as the user's choice.
+    void jahrSetzen(const QModelIndex& jahr, bool offen);
+    // Whether a payment is set, so that the width counts the thumbs.
+    void setMitDaumen(bool mit);
+    // Asks for a new size when the widest open item changed.
+    void breitePruefen();
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+  signals:
+    // The user opened or closed a year.
+    void umgeschaltet(int jahr, bool offen);
+    // The user asked to remove the chosen period.
+    void entfernenGewuenscht();
+
+  protected:
+    void changeEvent(QEvent* ereignis) override;
+    void keyPressEvent(QKeyEvent* ereignis) override;
+    void mousePressEvent(QMouseEvent* ereignis) override;
+    void mouseDoubleClickEvent(QMouseEvent* ereignis) override;
+    QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex& index,
+                                                         const QEvent* ereignis) const override;
+    void drawRow(QPainter* p, const QStyleOptionViewItem& option,
+                 const QModelIndex& index) const override;
+    void updateGeometries() override;
+    void reset() override;
+    void rowsInserted(const QModelIndex& eltern, int erste, int letzte) override;
+    void rowsAboutToBeRemoved(const QModelIndex& eltern, int erste, int letzte) override;
+    void dataChanged(const QModelIndex& oben, const QModelIndex& unten,
+                     const QList<int>& rollen) override;
+
+  private:
+    // Measured widths of one item, -1 until measured.
+    struct Breite {
+        int ohne = -1;
+        int mit = -1;
+    };
+    // True when the press at pos toggled a year.
+    bool kopfGeklickt(const QPoint& pos);
+    void umschalten(const QModelIndex& jahr, bool offen);
+    int breitesteZeile() const;
+    void breitenVergessen();
+
+    GasVerlaufModell* modell_ = nullptr;
+    GasVerlaufDelegat* delegat_ = nullptr;
+    bool mit_daumen_ = false;
+    bool setzt_ = false; // opening or closing years on the program's behalf
+    // Per period in history order, and per year, newest first: the widths already measured.
+    mutable std::vector<Breite> zeilen_;
+    mutable std::vector<int> koepfe_;
+    mutable int breite_ = -1; // the widest open item, -1 until measured
+};
