@@ -102,7 +102,6 @@ void GasApp::verlaufFolgen(const Verlaufsaenderung& aenderung) {
 }
 
 void GasApp::verlaufGezeigt(bool jahre_und_summe) {
-    if (_lvVerlauf) _lvVerlauf->setMitDaumen(daten()._abschlag > 0);
     jahreAufklappen();
     if (jahre_und_summe) {
         jahreFuellen();

@@ -136,6 +136,11 @@ QRect GasVerlaufDelegat::daumenFeld(const QFont& schrift, const QRect& item,
             m.seite, m.seite};
 }
 
+QRect GasVerlaufDelegat::daumenSpalte(const QFont& schrift, const QRect& flaeche) const {
+    const int seite = masse(schrift).seite;
+    return {flaeche.right() + 1 - kSeite - kRand - seite, flaeche.top(), seite, flaeche.height()};
+}
+
 GasVerlaufDelegat::Breiten GasVerlaufDelegat::breite(const QFont& schrift,
                                                      const QModelIndex& index) const {
     const Masse& m = masse(schrift);

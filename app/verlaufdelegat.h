@@ -42,6 +42,8 @@ class GasVerlaufDelegat : public QAbstractItemDelegate {
     QRect kopfFeld(const QRect& item, const QModelIndex& index) const;
     QRect zeilenFeld(const QRect& item, const QModelIndex& index) const;
     QRect daumenFeld(const QFont& schrift, const QRect& item, const QModelIndex& index) const;
+    // The column the thumbs of a list of this size take, top to bottom.
+    QRect daumenSpalte(const QFont& schrift, const QRect& flaeche) const;
     // The width an item's texts ask for: a year's strip; a period's row without and with
     // its thumb (the same for a period no payment can check).
     struct Breiten {

@@ -2,6 +2,7 @@
 // and clicks that open years and choose a period, and painting each item through the delegate.
 #include "app/verlaufliste.h"
 
+#include <QAccessible>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QScrollBar>
@@ -10,13 +11,6 @@
 
 #include "app/verlaufdelegat.h"
 #include "app/verlaufmodell.h"
-
-namespace {
-
-// The list ends this far below its last item, as a document with a bottom margin would.
-constexpr int kUnten = 6;
-
-} // namespace
 
 GasVerlaufListe::GasVerlaufListe(QWidget* eltern) : QTreeView(eltern) {
     setHeaderHidden(true);
@@ -28,7 +22,9 @@ GasVerlaufListe::GasVerlaufListe(QWidget* eltern) : QTreeView(eltern) {
     setSelectionMode(QAbstractItemView::SingleSelection);
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
-    setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    // Scrolled by items: by pixels, the tree would measure every open item anew after each
+    // period added or removed; by items it measures only those it shows.
+    setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setFrameShape(QFrame::StyledPanel);
@@ -66,12 +62,6 @@ void GasVerlaufListe::jahrSetzen(const QModelIndex& jahr, bool offen) {
     setzt_ = false;
 }
 
-void GasVerlaufListe::setMitDaumen(bool mit) {
-    if (mit == mit_daumen_) return;
-    mit_daumen_ = mit;
-    breitePruefen();
-}
-
 void GasVerlaufListe::umschalten(const QModelIndex& jahr, bool offen) {
     setExpanded(jahr, offen); // reported through expanded or collapsed
 }
@@ -95,6 +85,7 @@ int GasVerlaufListe::breitesteZeile() const {
             koepfe_.size() != static_cast<std::size_t>(modell_->rowCount()))
             const_cast<GasVerlaufListe*>(this)->breitenVergessen();
         const QFont& f = font();
+        mit_daumen_ = modell_->mitPruefung();
         for (int r = 0; r < modell_->rowCount(); ++r) {
             const QModelIndex jahr = modell_->index(r, 0);
             int& kopf = koepfe_[static_cast<std::size_t>(r)];
@@ -205,9 +196,27 @@ void GasVerlaufListe::dataChanged(const QModelIndex& oben, const QModelIndex& un
                    r == Qt::AccessibleTextRole;
         });
     if (nur_pruefung) {
-        // Every period keeps room for its thumb, so no height changes: the tree's own
-        // handler, which measures every item of the range anew, is not needed.
-        QAbstractItemView::dataChanged(oben, unten, rollen);
+        // The thumbs change no geometry: the rows keep room for them. The views' own
+        // handlers would measure every item of the range and find its place one by one,
+        // each a walk over the items above it. While thumbs stay shown, only they change;
+        // when they come or go, the amounts beside them move.
+        const bool mit = modell_ != nullptr && modell_->mitPruefung();
+        if (mit != mit_daumen_) {
+            mit_daumen_ = mit;
+            breitePruefen();
+            viewport()->update();
+        } else {
+            viewport()->update(delegat_->daumenSpalte(font(), viewport()->rect()));
+        }
+        if (QAccessible::isActive()) {
+            QAccessibleTableModelChangeEvent ereignis(
+                this, QAccessibleTableModelChangeEvent::DataChanged);
+            ereignis.setFirstRow(oben.row());
+            ereignis.setFirstColumn(oben.column());
+            ereignis.setLastRow(unten.row());
+            ereignis.setLastColumn(unten.column());
+            QAccessible::updateAccessibility(&ereignis);
+        }
         return;
     }
     QTreeView::dataChanged(oben, unten, rollen);
@@ -222,15 +231,6 @@ void GasVerlaufListe::dataChanged(const QModelIndex& oben, const QModelIndex& un
                 zeilen_[static_cast<std::size_t>(k)] = Breite{};
     }
     breitePruefen();
-}
-
-void GasVerlaufListe::updateGeometries() {
-    QTreeView::updateGeometries();
-    if (modell_ == nullptr || modell_->rowCount() == 0) return;
-    QModelIndex letzte = modell_->index(modell_->rowCount() - 1, 0);
-    if (isExpanded(letzte)) letzte = modell_->index(modell_->rowCount(letzte) - 1, 0, letzte);
-    const int unten = visualRect(letzte).bottom() + 1 + verticalOffset() + kUnten;
-    verticalScrollBar()->setRange(0, std::max(0, unten - viewport()->height()));
 }
 
 bool GasVerlaufListe::kopfGeklickt(const QPoint& pos) {

@@ -22,8 +22,6 @@ class GasVerlaufListe : public QTreeView {
 
     // Opens or closes a year without reporting it as the user's choice.
     void jahrSetzen(const QModelIndex& jahr, bool offen);
-    // Whether a payment is set, so that the width counts the thumbs.
-    void setMitDaumen(bool mit);
     // Asks for a new size when the widest open item changed.
     void breitePruefen();
 
@@ -45,7 +43,6 @@ class GasVerlaufListe : public QTreeView {
                                                          const QEvent* ereignis) const override;
     void drawRow(QPainter* p, const QStyleOptionViewItem& option,
                  const QModelIndex& index) const override;
-    void updateGeometries() override;
     void reset() override;
     void rowsInserted(const QModelIndex& eltern, int erste, int letzte) override;
     void rowsAboutToBeRemoved(const QModelIndex& eltern, int erste, int letzte) override;
@@ -66,8 +63,8 @@ class GasVerlaufListe : public QTreeView {
 
     GasVerlaufModell* modell_ = nullptr;
     GasVerlaufDelegat* delegat_ = nullptr;
-    bool mit_daumen_ = false;
-    bool setzt_ = false; // opening or closing years on the program's behalf
+    mutable bool mit_daumen_ = false; // the width was measured with thumbs
+    bool setzt_ = false;      // opening or closing years on the program's behalf
     // Per period in history order, and per year, newest first: the widths already measured.
     mutable std::vector<Breite> zeilen_;
     mutable std::vector<int> koepfe_;

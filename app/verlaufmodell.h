@@ -35,6 +35,8 @@ class GasVerlaufModell : public QAbstractItemModel {
     // report that does not fit the periods held reads them anew.
     void folgen(const Verlaufsaenderung& aenderung, const Verlauf& verlauf, double abschlag);
 
+    // Whether a payment is set, so that the periods show whether it covers them.
+    bool mitPruefung() const { return abschlag_ > 0; }
     // How many periods there are.
     std::size_t anzahl() const { return verlauf_.size(); }
     // The history index of a period's item; -1 for a year's item or an invalid one.
