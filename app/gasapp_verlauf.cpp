@@ -158,12 +158,11 @@ void GasApp::auswahlGeaendert() {
 }
 
 void GasApp::jahreFuellen() {
-    if (_cbJahr == nullptr) return;
+    if (_cbJahr == nullptr || _mVerlauf == nullptr) return;
+    // The model groups the periods by end year already.
     std::vector<int> jahre;
-    for (const Eintrag& e : daten()._verlauf) {
-        const int j = jahr_von(e.bis);
-        if (jahre.empty() || jahre.back() != j) jahre.push_back(j);
-    }
+    for (int r = 0; r < _mVerlauf->rowCount(); ++r)
+        jahre.push_back(_mVerlauf->jahr(_mVerlauf->index(r, 0)));
     std::sort(jahre.begin(), jahre.end(), std::greater<>());
     jahre.erase(std::unique(jahre.begin(), jahre.end()), jahre.end());
 

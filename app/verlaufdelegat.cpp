@@ -12,8 +12,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/verlaufmodell.h"
-
 namespace {
 
 // Insets and spacings of a period: 6 beside the rows, 8 inside left and right, 5 above and
@@ -141,8 +139,8 @@ QRect GasVerlaufDelegat::daumenSpalte(const QFont& schrift, const QRect& flaeche
     return {flaeche.right() + 1 - kSeite - kRand - seite, flaeche.top(), seite, flaeche.height()};
 }
 
-GasVerlaufDelegat::Breiten GasVerlaufDelegat::breite(const QFont& schrift,
-                                                     const QModelIndex& index) const {
+GasVerlaufModell::Breite GasVerlaufDelegat::breite(const QFont& schrift,
+                                                   const QModelIndex& index) const {
     const Masse& m = masse(schrift);
     const QFontMetricsF normal(m.schrift);
     const QFontMetricsF fett(m.fett);

@@ -5,6 +5,8 @@
 #include <QAbstractItemDelegate>
 #include <QFont>
 
+#include "app/verlaufmodell.h"
+
 class QPainter;
 class QTreeView;
 
@@ -46,11 +48,7 @@ class GasVerlaufDelegat : public QAbstractItemDelegate {
     QRect daumenSpalte(const QFont& schrift, const QRect& flaeche) const;
     // The width an item's texts ask for: a year's strip; a period's row without and with
     // its thumb (the same for a period no payment can check).
-    struct Breiten {
-        int ohne = 0;
-        int mit = 0;
-    };
-    Breiten breite(const QFont& schrift, const QModelIndex& index) const;
+    GasVerlaufModell::Breite breite(const QFont& schrift, const QModelIndex& index) const;
 
   private:
     // Measures of a font, kept while the font stays the same.

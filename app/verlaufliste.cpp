@@ -51,7 +51,6 @@ void GasVerlaufListe::setModel(QAbstractItemModel* modell) {
     QTreeView::setModel(modell);
     if (modell_ != nullptr)
         connect(modell_, &QAbstractItemModel::rowsRemoved, this, [this] { breitePruefen(); });
-    breitenVergessen();
     breitePruefen();
 }
 
@@ -66,43 +65,42 @@ void GasVerlaufListe::umschalten(const QModelIndex& jahr, bool offen) {
     setExpanded(jahr, offen); // reported through expanded or collapsed
 }
 
-void GasVerlaufListe::breitenVergessen() {
-    zeilen_.assign(modell_ != nullptr ? modell_->anzahl() : 0, Breite{});
-    koepfe_.assign(modell_ != nullptr ? static_cast<std::size_t>(modell_->rowCount()) : 0, -1);
-}
-
 void GasVerlaufListe::breitePruefen() {
-    const int vorher = breite_;
     breite_ = -1;
-    if (breitesteZeile() != vorher) updateGeometry();
+    if (pruefung_geplant_) return;
+    // Once the change is complete, however many steps it took: each check walks every
+    // open period.
+    pruefung_geplant_ = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            pruefung_geplant_ = false;
+            if (breitesteZeile() != gemeldet_) updateGeometry();
+        },
+        Qt::QueuedConnection);
 }
 
 int GasVerlaufListe::breitesteZeile() const {
     if (breite_ >= 0) return breite_;
     int b = 0;
     if (modell_ != nullptr) {
-        if (zeilen_.size() != modell_->anzahl() ||
-            koepfe_.size() != static_cast<std::size_t>(modell_->rowCount()))
-            const_cast<GasVerlaufListe*>(this)->breitenVergessen();
         const QFont& f = font();
+        modell_->breitenFuer(f);
         mit_daumen_ = modell_->mitPruefung();
         for (int r = 0; r < modell_->rowCount(); ++r) {
             const QModelIndex jahr = modell_->index(r, 0);
-            int& kopf = koepfe_[static_cast<std::size_t>(r)];
+            int& kopf = modell_->jahrBreite(static_cast<std::size_t>(r));
             if (kopf < 0) kopf = delegat_->breite(f, jahr).ohne;
             b = std::max(b, kopf);
             if (!isExpanded(jahr)) continue;
-            // Each period is measured once; later changes measure only what they touched.
+            // Each period is measured once; the model keeps what was measured.
             const int n = modell_->rowCount(jahr);
             const auto anfang =
                 static_cast<std::size_t>(modell_->eintrag(modell_->index(0, 0, jahr)));
             for (int k = 0; k < n; ++k) {
-                Breite& z = zeilen_[anfang + static_cast<std::size_t>(k)];
-                if (z.ohne < 0) {
-                    const GasVerlaufDelegat::Breiten m =
-                        delegat_->breite(f, modell_->index(k, 0, jahr));
-                    z = {m.ohne, m.mit};
-                }
+                GasVerlaufModell::Breite& z =
+                    modell_->periodenBreite(anfang + static_cast<std::size_t>(k));
+                if (z.ohne < 0) z = delegat_->breite(f, modell_->index(k, 0, jahr));
                 b = std::max(b, mit_daumen_ ? z.mit : z.ohne);
             }
         }
@@ -115,7 +113,8 @@ QSize GasVerlaufListe::sizeHint() const {
     // The list never sets the card's height: it asks for its minimum and takes whatever
     // the left column leaves, but it is as wide as its widest open item.
     const int rand = 2 * frameWidth() + verticalScrollBar()->sizeHint().width();
-    return {breitesteZeile() + rand, minimumHeight()};
+    gemeldet_ = breitesteZeile();
+    return {gemeldet_ + rand, minimumHeight()};
 }
 
 QSize GasVerlaufListe::minimumSizeHint() const {
@@ -124,68 +123,18 @@ QSize GasVerlaufListe::minimumSizeHint() const {
 
 void GasVerlaufListe::changeEvent(QEvent* ereignis) {
     QTreeView::changeEvent(ereignis);
-    if (ereignis->type() == QEvent::FontChange || ereignis->type() == QEvent::StyleChange) {
-        breitenVergessen();
+    if (ereignis->type() == QEvent::FontChange || ereignis->type() == QEvent::StyleChange)
         breitePruefen();
-    }
 }
 
 void GasVerlaufListe::reset() {
     QTreeView::reset();
-    breitenVergessen();
     breitePruefen();
 }
 
 void GasVerlaufListe::rowsInserted(const QModelIndex& eltern, int erste, int letzte) {
-    if (modell_ != nullptr) {
-        if (eltern.isValid()) {
-            const auto k =
-                static_cast<std::size_t>(modell_->eintrag(modell_->index(erste, 0, eltern)));
-            if (k <= zeilen_.size())
-                zeilen_.insert(zeilen_.begin() + static_cast<std::ptrdiff_t>(k),
-                               static_cast<std::size_t>(letzte - erste + 1), Breite{});
-            if (static_cast<std::size_t>(eltern.row()) < koepfe_.size())
-                koepfe_[static_cast<std::size_t>(eltern.row())] = -1;
-        } else {
-            for (int r = erste; r <= letzte; ++r) {
-                const QModelIndex jahr = modell_->index(r, 0);
-                const auto k =
-                    static_cast<std::size_t>(modell_->eintrag(modell_->index(0, 0, jahr)));
-                if (k <= zeilen_.size())
-                    zeilen_.insert(zeilen_.begin() + static_cast<std::ptrdiff_t>(k),
-                                   static_cast<std::size_t>(modell_->rowCount(jahr)), Breite{});
-                if (static_cast<std::size_t>(r) <= koepfe_.size())
-                    koepfe_.insert(koepfe_.begin() + r, -1);
-            }
-        }
-    }
     QTreeView::rowsInserted(eltern, erste, letzte);
     breitePruefen();
-}
-
-void GasVerlaufListe::rowsAboutToBeRemoved(const QModelIndex& eltern, int erste, int letzte) {
-    if (modell_ != nullptr) {
-        const auto weg = [this](const QModelIndex& erstes, int n) {
-            const auto k = static_cast<std::size_t>(modell_->eintrag(erstes));
-            if (k + static_cast<std::size_t>(n) <= zeilen_.size())
-                zeilen_.erase(zeilen_.begin() + static_cast<std::ptrdiff_t>(k),
-                              zeilen_.begin() + static_cast<std::ptrdiff_t>(k) + n);
-        };
-        if (eltern.isValid()) {
-            weg(modell_->index(erste, 0, eltern), letzte - erste + 1);
-            if (static_cast<std::size_t>(eltern.row()) < koepfe_.size())
-                koepfe_[static_cast<std::size_t>(eltern.row())] = -1;
-        } else {
-            // From the last, so the places of the earlier ones still hold.
-            for (int r = letzte; r >= erste; --r) {
-                const QModelIndex jahr = modell_->index(r, 0);
-                weg(modell_->index(0, 0, jahr), modell_->rowCount(jahr));
-                if (static_cast<std::size_t>(r) < koepfe_.size())
-                    koepfe_.erase(koepfe_.begin() + r);
-            }
-        }
-    }
-    QTreeView::rowsAboutToBeRemoved(eltern, erste, letzte);
 }
 
 void GasVerlaufListe::dataChanged(const QModelIndex& oben, const QModelIndex& unten,
@@ -220,17 +169,7 @@ void GasVerlaufListe::dataChanged(const QModelIndex& oben, const QModelIndex& un
         return;
     }
     QTreeView::dataChanged(oben, unten, rollen);
-    if (modell_ == nullptr) return;
-    if (modell_->istJahr(oben)) {
-        for (int r = oben.row(); r <= unten.row(); ++r)
-            if (static_cast<std::size_t>(r) < koepfe_.size())
-                koepfe_[static_cast<std::size_t>(r)] = -1;
-    } else {
-        for (int k = modell_->eintrag(oben); k >= 0 && k <= modell_->eintrag(unten); ++k)
-            if (static_cast<std::size_t>(k) < zeilen_.size())
-                zeilen_[static_cast<std::size_t>(k)] = Breite{};
-    }
-    breitePruefen();
+    breitePruefen(); // the model forgot the widths of what changed
 }
 
 bool GasVerlaufListe::kopfGeklickt(const QPoint& pos) {

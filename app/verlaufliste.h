@@ -4,9 +4,6 @@
 
 #include <QTreeView>
 
-#include <cstddef>
-#include <vector>
-
 class GasVerlaufDelegat;
 class GasVerlaufModell;
 
@@ -22,7 +19,8 @@ class GasVerlaufListe : public QTreeView {
 
     // Opens or closes a year without reporting it as the user's choice.
     void jahrSetzen(const QModelIndex& jahr, bool offen);
-    // Asks for a new size when the widest open item changed.
+    // Asks for a new size, once control returns to the event loop, when the widest open
+    // item changed.
     void breitePruefen();
 
     QSize sizeHint() const override;
@@ -45,28 +43,20 @@ class GasVerlaufListe : public QTreeView {
                  const QModelIndex& index) const override;
     void reset() override;
     void rowsInserted(const QModelIndex& eltern, int erste, int letzte) override;
-    void rowsAboutToBeRemoved(const QModelIndex& eltern, int erste, int letzte) override;
     void dataChanged(const QModelIndex& oben, const QModelIndex& unten,
                      const QList<int>& rollen) override;
 
   private:
-    // Measured widths of one item, -1 until measured.
-    struct Breite {
-        int ohne = -1;
-        int mit = -1;
-    };
     // True when the press at pos toggled a year.
     bool kopfGeklickt(const QPoint& pos);
     void umschalten(const QModelIndex& jahr, bool offen);
     int breitesteZeile() const;
-    void breitenVergessen();
 
     GasVerlaufModell* modell_ = nullptr;
     GasVerlaufDelegat* delegat_ = nullptr;
     mutable bool mit_daumen_ = false; // the width was measured with thumbs
-    bool setzt_ = false;      // opening or closing years on the program's behalf
-    // Per period in history order, and per year, newest first: the widths already measured.
-    mutable std::vector<Breite> zeilen_;
-    mutable std::vector<int> koepfe_;
-    mutable int breite_ = -1; // the widest open item, -1 until measured
+    bool setzt_ = false;              // opening or closing years on the program's behalf
+    mutable int breite_ = -1;         // the widest open item, -1 until measured
+    mutable int gemeldet_ = -1;       // the width the layout was last given
+    bool pruefung_geplant_ = false;
 };

@@ -63,12 +63,40 @@ std::string tarif_tipp(const Eintrag& e) {
     return tipp;
 }
 
+// Whether a period's texts are the same in both entries, so that its width is too.
+bool gleiche_texte(const Eintrag& a, const Eintrag& b) {
+    return a.von == b.von && a.bis == b.bis && a.brutto == b.brutto && a.stand_von == b.stand_von &&
+           a.stand_bis == b.stand_bis && a.kwh == b.kwh && a.mit_tarif == b.mit_tarif &&
+           a.tarif == b.tarif;
+}
+
+std::string texte_jetzt() {
+    return I18n::instance().code + " " + g_waehrung;
+}
+
 } // namespace
 
 GasVerlaufModell::GasVerlaufModell(QObject* eltern) : QAbstractItemModel(eltern) {}
 
 void GasVerlaufModell::setzen(const Verlauf& verlauf, double abschlag) {
     beginResetModel();
+    // The widths of periods whose texts stay. Both lists run in history order, so one walk
+    // side by side pairs every period with its old self.
+    std::vector<Breite> breiten(verlauf.size());
+    if (breiten_texte_ == texte_jetzt()) {
+        if (verlauf.teilt_mit(verlauf_)) {
+            breiten = breiten_;
+        } else {
+            std::size_t k = 0;
+            for (std::size_t i = 0; i < verlauf.size(); ++i) {
+                while (k < verlauf_.size() && frueher_im_verlauf(verlauf_[k], verlauf[i])) ++k;
+                if (k < verlauf_.size() && gleiche_texte(verlauf_[k], verlauf[i]))
+                    breiten[i] = breiten_[k++];
+            }
+        }
+    }
+    breiten_texte_ = texte_jetzt();
+    breiten_ = std::move(breiten);
     verlauf_ = verlauf;
     abschlag_ = abschlag;
     jahre_.clear();
@@ -81,6 +109,14 @@ void GasVerlaufModell::setzen(const Verlauf& verlauf, double abschlag) {
             ++jahre_.back().anzahl;
     }
     endResetModel();
+}
+
+void GasVerlaufModell::breitenFuer(const QFont& schrift) {
+    if (schrift == breiten_schrift_ && breiten_texte_ == texte_jetzt()) return;
+    breiten_schrift_ = schrift;
+    breiten_texte_ = texte_jetzt();
+    breiten_.assign(breiten_.size(), Breite{});
+    for (Jahr& j : jahre_) j.breite = -1;
 }
 
 void GasVerlaufModell::folgen(const Verlaufsaenderung& a, const Verlauf& verlauf, double abschlag) {
@@ -127,6 +163,7 @@ void GasVerlaufModell::verschieben(std::size_t ab_zeile, std::ptrdiff_t um) {
 }
 
 void GasVerlaufModell::kopfGeaendert(std::size_t zeile) {
+    jahre_[zeile].breite = -1;
     const QModelIndex kopf = index(static_cast<int>(zeile), 0);
     emit dataChanged(kopf, kopf, {KurzRolle, Qt::AccessibleTextRole});
 }
@@ -141,6 +178,7 @@ bool GasVerlaufModell::einfuegen(std::size_t i, const Verlauf& verlauf) {
         const int zeile = static_cast<int>(i - jahr.anfang);
         beginInsertRows(index(static_cast<int>(r), 0), zeile, zeile);
         verlauf_ = verlauf;
+        breiten_.insert(breiten_.begin() + static_cast<std::ptrdiff_t>(i), Breite{});
         ++jahr.anzahl;
         verschieben(r + 1, 1);
         endInsertRows();
@@ -152,6 +190,7 @@ bool GasVerlaufModell::einfuegen(std::size_t i, const Verlauf& verlauf) {
     if (i != anfang) return false;
     beginInsertRows({}, static_cast<int>(r), static_cast<int>(r));
     verlauf_ = verlauf;
+    breiten_.insert(breiten_.begin() + static_cast<std::ptrdiff_t>(i), Breite{});
     jahre_.insert(jahre_.begin() + static_cast<std::ptrdiff_t>(r), Jahr{j, i, 1});
     verschieben(r + 1, 1);
     endInsertRows();
@@ -164,6 +203,7 @@ bool GasVerlaufModell::entfernen(std::size_t i, const Verlauf& verlauf) {
     if (jahre_[r].anzahl == 1) {
         beginRemoveRows({}, static_cast<int>(r), static_cast<int>(r));
         verlauf_ = verlauf;
+        breiten_.erase(breiten_.begin() + static_cast<std::ptrdiff_t>(i));
         jahre_.erase(jahre_.begin() + static_cast<std::ptrdiff_t>(r));
         verschieben(r, -1);
         endRemoveRows();
@@ -172,6 +212,7 @@ bool GasVerlaufModell::entfernen(std::size_t i, const Verlauf& verlauf) {
     const int zeile = static_cast<int>(i - jahre_[r].anfang);
     beginRemoveRows(index(static_cast<int>(r), 0), zeile, zeile);
     verlauf_ = verlauf;
+    breiten_.erase(breiten_.begin() + static_cast<std::ptrdiff_t>(i));
     --jahre_[r].anzahl;
     verschieben(r + 1, -1);
     endRemoveRows();
@@ -186,6 +227,7 @@ bool GasVerlaufModell::ersetzen(std::size_t i, std::size_t anzahl, const Verlauf
     for (std::size_t k = i; k < i + anzahl; ++k)
         if (verlauf[k].von != verlauf_[k].von || verlauf[k].bis != verlauf_[k].bis) return false;
     verlauf_ = verlauf;
+    for (std::size_t k = i; k < i + anzahl; ++k) breiten_[k] = Breite{};
     for (std::size_t k = i; k < i + anzahl;) {
         const std::size_t r = zeileVon(k);
         const std::size_t bis = std::min(i + anzahl, jahre_[r].anfang + jahre_[r].anzahl);

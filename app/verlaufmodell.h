@@ -3,8 +3,10 @@
 #pragma once
 
 #include <QAbstractItemModel>
+#include <QFont>
 
 #include <cstddef>
+#include <string>
 #include <vector>
 
 #include "session/sitzung.h"
@@ -51,6 +53,19 @@ class GasVerlaufModell : public QAbstractItemModel {
         return index.isValid() && index.internalId() == 0;
     }
 
+    // The widths a list measured for an item, without and with its thumb; -1 until measured.
+    struct Breite {
+        int ohne = -1;
+        int mit = -1;
+    };
+    // The widths are kept with the items for the font a list draws in; another font, a
+    // language or a currency forgets them. They move with their periods, and a reset keeps
+    // those of periods whose texts stay the same: neither the new list of a content build
+    // nor an undo measures thousands of unchanged periods again.
+    void breitenFuer(const QFont& schrift);
+    Breite& periodenBreite(std::size_t i) { return breiten_[i]; }
+    int& jahrBreite(std::size_t zeile) { return jahre_[zeile].breite; }
+
     QModelIndex index(int zeile, int spalte, const QModelIndex& eltern = {}) const override;
     QModelIndex parent(const QModelIndex& kind) const override;
     int rowCount(const QModelIndex& eltern = {}) const override;
@@ -65,6 +80,7 @@ class GasVerlaufModell : public QAbstractItemModel {
         int jahr = 0;
         std::size_t anfang = 0;
         std::size_t anzahl = 0;
+        int breite = -1; // of its strip, as measured by a list
     };
 
     // The row of year j, or where it would go (years run newest first).
@@ -86,4 +102,7 @@ class GasVerlaufModell : public QAbstractItemModel {
     Verlauf verlauf_;
     double abschlag_ = 0;
     std::vector<Jahr> jahre_;
+    std::vector<Breite> breiten_; // beside verlauf_
+    QFont breiten_schrift_;
+    std::string breiten_texte_; // language and currency the widths were measured in
 };
