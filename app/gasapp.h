@@ -6,6 +6,7 @@
 #include <QPointer>
 #include <QString>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -24,6 +25,7 @@ class QIcon;
 class QLabel;
 class QLineEdit;
 class QMainWindow;
+class QMenu;
 class QPushButton;
 class QRadioButton;
 class QSocketNotifier;
@@ -32,6 +34,7 @@ class QUrl;
 class QWidget;
 class GasDatumFeld;
 class GasFenster;
+class GasMonatsFenster;
 class GasVerlaufListe;
 class GasVerlaufModell;
 
@@ -39,6 +42,12 @@ class GasVerlaufModell;
 struct Feld {
     QLineEdit* feld = nullptr;
     TarifFeld art = TarifFeld::arbeitspreis;
+};
+
+// A menu entry or title and where its text comes from, for rewriting it in place.
+struct Menuetext {
+    QPointer<QAction> aktion;
+    std::function<QString()> text;
 };
 
 class GasApp : public QObject {
@@ -76,6 +85,10 @@ class GasApp : public QObject {
     void geometrieMerken();
     void windowDidMove();
     void fokusAufStand();
+    // After undo or redo: the focus goes to the field of what changed since vorher.
+    void fokusAufAenderung(const Stand& vorher);
+    // What the user can change and undo, as the document holds it now.
+    Stand stand() const;
     void status(const std::string& text);
 
     // --- Input fields and validation (gasapp_eingabe.cpp) ---
@@ -121,8 +134,19 @@ class GasApp : public QObject {
     void hinzufuegen();
     void entfernen(); // asks first; the answer arrives later
 
+    // --- Consumption by month (gasapp_monate.cpp) ---
+    // Opens the window, or brings it to the front when it is open.
+    void monateOeffnen();
+    // Brings an open window up to date with the history, the language and the currency.
+    void monateAktualisieren();
+    QPointer<GasMonatsFenster> _monate;
+
     // --- Menus, undo and redo, switching (gasapp_menue.cpp) ---
+    // Builds the menu bar once; on later calls it only rewrites it, see menueTexte.
     void menueBauen();
+    // Writes every menu text in the active language, the marks of the language and the
+    // currency lists and the enabled states anew.
+    void menueTexte();
     void menueZustand(); // enables Undo and Redo as the stacks allow
     void appUndo();
     void appRedo();
@@ -197,6 +221,9 @@ class GasApp : public QObject {
     int _ausgewaehlt = -1;
 
     // Menus.
+    std::vector<Menuetext> _menuetexte; // every entry and title with a catalogue text
+    QMenu* _mSprachen = nullptr;
+    QMenu* _mWaehrungen = nullptr;
     QAction* _aUndo = nullptr;
     QAction* _aRedo = nullptr;
     QObject* _tastenfilter = nullptr; // sends Undo and Redo typed in a field to the model

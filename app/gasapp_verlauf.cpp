@@ -13,8 +13,10 @@
 #include "app/ansicht.h"
 #include "app/fenster.h"
 #include "app/gasapp.h"
+#include "app/verlaufdelegat.h"
 #include "app/verlaufliste.h"
 #include "app/verlaufmodell.h"
+#include "core/kalender.h"
 #include "core/tarif.h"
 #include "i18n/anzeige.h"
 #include "i18n/i18n.h"
@@ -30,6 +32,57 @@ QString knopf_text(const char* schluessel) {
     return q(t).replace(QLatin1Char('&'), QStringLiteral("&&"));
 }
 
+// The counts that give every plural form of every catalogue language, with up to three
+// digits.
+std::vector<long> alle_pluralformen() {
+    std::vector<long> n;
+    for (long i = 1; i <= 25; ++i) n.push_back(i);
+    for (long i = 100; i <= 111; ++i) n.push_back(i);
+    return n;
+}
+
+// The widest of the texts in the label's font.
+int breitester(const QLabel* l, const std::vector<std::string>& texte) {
+    const QFontMetrics m(l->font());
+    int breite = 0;
+    for (const std::string& t : texte) breite = std::max(breite, m.horizontalAdvance(q(t)));
+    return breite;
+}
+
+// A row and a year header of the widest texts of the active language and currency:
+// four-digit amounts and readings for a period, five digits for a year. The list is never
+// narrower, so adding or removing a period keeps the width.
+int muster_breite(const GasVerlaufListe& liste) {
+    const GasVerlaufDelegat& d = *liste.delegat();
+    const QFont& schrift = liste.font();
+    const int von = gas::tag_aus(2088, 8, 28);
+    Eintrag e;
+    e.stand_bis = 9999.999;
+    e.kwh = 99999;
+    e.brutto = 9999.99;
+    e.mit_tarif = true;
+    e.tarif.arbeitspreis_ct = 99.99;
+    e.tarif.grundpreis_jahr = 999.99 * 12;
+    e.tarif.preise_brutto = true;
+    int breite = 0;
+    for (const bool monat : {false, true}) {
+        e.tarif.grundpreis_monat = monat;
+        for (const long tage : alle_pluralformen()) {
+            e.von = von;
+            e.bis = von + static_cast<int>(tage);
+            // A payment may be typed at any time: the thumb counts.
+            breite =
+                std::max(breite, d.zeilenBreite(schrift, GasVerlaufModell::texte(e), true).mit);
+        }
+    }
+    for (const long n : alle_pluralformen()) {
+        if (n > 99) continue;
+        breite = std::max(breite, d.kopfBreite(schrift, QStringLiteral("2088"),
+                                               GasVerlaufModell::kurz(n, 99999.99)));
+    }
+    return breite;
+}
+
 } // namespace
 
 QWidget* GasApp::verlaufKarte() {
@@ -37,12 +90,16 @@ QWidget* GasApp::verlaufKarte() {
     _bHinzu = new QPushButton(knopf_text("btn.add"));
     _bHinzu->setToolTip(q(i18n.tr("btn.add.tip")));
     connect(_bHinzu, &QPushButton::clicked, this, [this] { hinzufuegen(); });
+    auto* monate = new QPushButton(knopf_text("monthly.button"));
+    monate->setToolTip(q(i18n.tr("monthly.button.tip")));
+    connect(monate, &QPushButton::clicked, this, [this] { monateOeffnen(); });
 
     // One model for the controller's life; each content build shows it in a new list.
     if (_mVerlauf == nullptr) _mVerlauf = new GasVerlaufModell(this);
     auto* liste = new GasVerlaufListe;
     liste->setAccessibleName(q(i18n.tr("card.periods")));
     liste->setModel(_mVerlauf);
+    liste->setMindestBreite(muster_breite(*liste));
     connect(liste->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             [this] { auswahlGeaendert(); });
     connect(liste, &GasVerlaufListe::umgeschaltet, this,
@@ -51,8 +108,18 @@ QWidget* GasApp::verlaufKarte() {
     _lvVerlauf = liste;
 
     _cbJahr = new QComboBox;
+    // On Linux a combo box is read by its current item and labels point to it; the
+    // description says what the choice is for there.
+    _cbJahr->setAccessibleName(q(i18n.tr("acc.total_year")));
+    _cbJahr->setAccessibleDescription(q(i18n.tr("acc.total_year")));
     connect(_cbJahr, &QComboBox::activated, this, [this] { jahrGewaehlt(); });
-    _lSumme = umbruch("", 0); // wraps rather than pushing the button out
+    // The total is one line as wide as its longest text in this language: nothing saved,
+    // or five-digit amounts with every plural form of the count.
+    _lSumme = klein("");
+    std::vector<std::string> summen = {i18n.tr("periods.empty")};
+    for (const long n : alle_pluralformen())
+        summen.push_back(i18n.trp("periods.total", n, {euro(99999.99), std::to_string(n)}));
+    _lSumme->setMinimumWidth(breitester(_lSumme, summen));
     _bEntfernen = new QPushButton(knopf_text("btn.remove"));
     _bEntfernen->setEnabled(false);
     connect(_bEntfernen, &QPushButton::clicked, this, [this] { entfernen(); });
@@ -60,14 +127,16 @@ QWidget* GasApp::verlaufKarte() {
     auto* unten = new QHBoxLayout;
     unten->setSpacing(8);
     unten->addWidget(_cbJahr, 0, Qt::AlignVCenter);
-    // The total takes the free width itself: a wrapping label asks for less than its
-    // text, so beside a spacer it would break a line that fits.
     unten->addWidget(_lSumme, 1, Qt::AlignVCenter);
     unten->addWidget(_bEntfernen, 0, Qt::AlignVCenter);
 
     auto* stapel = new QVBoxLayout;
     stapel->setSpacing(8);
-    stapel->addWidget(_bHinzu);
+    auto* knoepfe = new QHBoxLayout;
+    knoepfe->setSpacing(8);
+    knoepfe->addWidget(_bHinzu, 1);
+    knoepfe->addWidget(monate);
+    stapel->addLayout(knoepfe);
     stapel->addWidget(liste, 1);
     stapel->addLayout(unten);
     QWidget* inhalt = huelle(stapel);
@@ -106,6 +175,7 @@ void GasApp::verlaufGezeigt(bool jahre_und_summe) {
     if (jahre_und_summe) {
         jahreFuellen();
         summeAktualisieren();
+        monateAktualisieren();
     }
     auswaehlen(-1); // every change forgets the choice
 }

@@ -141,24 +141,38 @@ QRect GasVerlaufDelegat::daumenSpalte(const QFont& schrift, const QRect& flaeche
 
 GasVerlaufModell::Breite GasVerlaufDelegat::breite(const QFont& schrift,
                                                    const QModelIndex& index) const {
+    if (ist_jahr(index)) {
+        const int b = kopfBreite(schrift, index.data().toString(),
+                                 index.data(GasVerlaufModell::KurzRolle).toString());
+        return {b, b};
+    }
+    return zeilenBreite(schrift,
+                        {index.data().toString(),
+                         index.data(GasVerlaufModell::BetragRolle).toString(),
+                         index.data(GasVerlaufModell::DetailRolle).toString(),
+                         index.data(GasVerlaufModell::TarifRolle).toString()},
+                        index.data(GasVerlaufModell::PruefbarRolle).toBool());
+}
+
+GasVerlaufModell::Breite GasVerlaufDelegat::zeilenBreite(const QFont& schrift,
+                                                         const GasVerlaufModell::Texte& t,
+                                                         bool pruefbar) const {
     const Masse& m = masse(schrift);
     const QFontMetricsF normal(m.schrift);
     const QFontMetricsF fett(m.fett);
-    if (ist_jahr(index)) {
-        const int inhalt = kDreieck + kKopfAbstand + text_breite(fett, index.data().toString()) +
-                           2 * kKopfAbstand +
-                           text_breite(normal, index.data(GasVerlaufModell::KurzRolle).toString());
-        return {2 * kSeite + inhalt, 2 * kSeite + inhalt};
-    }
-    const int oben = text_breite(normal, index.data().toString()) + 2 * kAbstand +
-                     text_breite(fett, index.data(GasVerlaufModell::BetragRolle).toString());
-    const int unten =
-        std::max(text_breite(normal, index.data(GasVerlaufModell::DetailRolle).toString()),
-                 text_breite(normal, index.data(GasVerlaufModell::TarifRolle).toString()));
-    const bool pruefbar = index.data(GasVerlaufModell::PruefbarRolle).toBool();
+    const int oben = text_breite(normal, t.zeitraum) + 2 * kAbstand + text_breite(fett, t.betrag);
+    const int unten = std::max(text_breite(normal, t.detail), text_breite(normal, t.tarif));
     const int rand = 2 * kSeite + 2 * kRand;
     return {rand + std::max(oben, unten),
             rand + std::max(pruefbar ? oben + kAbstand + m.seite : oben, unten)};
+}
+
+int GasVerlaufDelegat::kopfBreite(const QFont& schrift, const QString& jahr,
+                                  const QString& kurz) const {
+    const Masse& m = masse(schrift);
+    const int inhalt = kDreieck + kKopfAbstand + text_breite(QFontMetricsF(m.fett), jahr) +
+                       2 * kKopfAbstand + text_breite(QFontMetricsF(m.schrift), kurz);
+    return 2 * kSeite + inhalt;
 }
 
 void GasVerlaufDelegat::paint(QPainter* p, const QStyleOptionViewItem& option,

@@ -49,6 +49,10 @@ class GasVerlaufDelegat : public QAbstractItemDelegate {
     // The width an item's texts ask for: a year's strip; a period's row without and with
     // its thumb (the same for a period no payment can check).
     GasVerlaufModell::Breite breite(const QFont& schrift, const QModelIndex& index) const;
+    // The same for texts not in the model: a period that can be checked, a year's strip.
+    GasVerlaufModell::Breite zeilenBreite(const QFont& schrift, const GasVerlaufModell::Texte& t,
+                                          bool pruefbar) const;
+    int kopfBreite(const QFont& schrift, const QString& jahr, const QString& kurz) const;
 
   private:
     // Measures of a font, kept while the font stays the same.

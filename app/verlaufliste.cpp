@@ -65,6 +65,11 @@ void GasVerlaufListe::umschalten(const QModelIndex& jahr, bool offen) {
     setExpanded(jahr, offen); // reported through expanded or collapsed
 }
 
+void GasVerlaufListe::setMindestBreite(int breite) {
+    mindest_ = breite;
+    breitePruefen();
+}
+
 void GasVerlaufListe::breitePruefen() {
     breite_ = -1;
     if (pruefung_geplant_) return;
@@ -82,7 +87,7 @@ void GasVerlaufListe::breitePruefen() {
 
 int GasVerlaufListe::breitesteZeile() const {
     if (breite_ >= 0) return breite_;
-    int b = 0;
+    int b = mindest_;
     if (modell_ != nullptr) {
         const QFont& f = font();
         modell_->breitenFuer(f);

@@ -19,6 +19,8 @@ class GasVerlaufListe : public QTreeView {
 
     // Opens or closes a year without reporting it as the user's choice.
     void jahrSetzen(const QModelIndex& jahr, bool offen);
+    // The list is at least this wide, whatever is open.
+    void setMindestBreite(int breite);
     // Asks for a new size, once control returns to the event loop, when the widest open
     // item changed.
     void breitePruefen();
@@ -58,5 +60,6 @@ class GasVerlaufListe : public QTreeView {
     bool setzt_ = false;              // opening or closing years on the program's behalf
     mutable int breite_ = -1;         // the widest open item, -1 until measured
     mutable int gemeldet_ = -1;       // the width the layout was last given
+    int mindest_ = 0;                 // never narrower
     bool pruefung_geplant_ = false;
 };

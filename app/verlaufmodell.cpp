@@ -78,6 +78,18 @@ std::string texte_jetzt() {
 
 GasVerlaufModell::GasVerlaufModell(QObject* eltern) : QAbstractItemModel(eltern) {}
 
+GasVerlaufModell::Texte GasVerlaufModell::texte(const Eintrag& e) {
+    return {q(zeitraum_text(e.von, e.bis)), q(euro(e.brutto)),
+            q(I18n::instance().trf("entry.detail",
+                                   {zahl(e.stand_bis - e.stand_von, 3), zahl(e.kwh, 0)})),
+            q(tarif_zeile(e))};
+}
+
+QString GasVerlaufModell::kurz(long anzahl, double summe) {
+    return q(I18n::instance().trp("periods.year_head", anzahl,
+                                  {std::to_string(anzahl), euro(gas::cent(summe))}));
+}
+
 void GasVerlaufModell::setzen(const Verlauf& verlauf, double abschlag) {
     beginResetModel();
     // The widths of periods whose texts stay. Both lists run in history order, so one walk
@@ -377,11 +389,9 @@ QVariant GasVerlaufModell::jahrDaten(const Jahr& j, int rolle) const {
         double summe = 0;
         for (std::size_t i = j.anfang; i < j.anfang + j.anzahl; ++i) summe += verlauf_[i].brutto;
         const long n = static_cast<long>(j.anzahl);
-        const std::string betrag = euro(gas::cent(summe));
-        if (rolle == KurzRolle)
-            return q(I18n::instance().trp("periods.year_head", n, {std::to_string(n), betrag}));
-        return q(I18n::instance().trp("acc.year", n,
-                                      {std::to_string(j.jahr), std::to_string(n), betrag}));
+        if (rolle == KurzRolle) return kurz(n, summe);
+        return q(I18n::instance().trp(
+            "acc.year", n, {std::to_string(j.jahr), std::to_string(n), euro(gas::cent(summe))}));
     }
     default:
         return {};

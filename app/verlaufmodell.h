@@ -31,6 +31,14 @@ class GasVerlaufModell : public QAbstractItemModel {
 
     explicit GasVerlaufModell(QObject* eltern = nullptr);
 
+    // The lines of a period as its row shows them, in the active language and currency.
+    struct Texte {
+        QString zeitraum, betrag, detail, tarif;
+    };
+    static Texte texte(const Eintrag& e);
+    // A year's summary: the count of its periods and their gross total.
+    static QString kurz(long anzahl, double summe);
+
     // The periods and the payment they are checked against, read anew.
     void setzen(const Verlauf& verlauf, double abschlag);
     // Follows one command's report; verlauf and abschlag are the document after it. A

@@ -88,10 +88,9 @@ int main() {
     if (mkdtemp(ordner.data()) == nullptr) return 1;
     const std::string pfad = ordner + "/einstellungen.ini";
 
-    const Daten quelle = beispiel(pfad);
-    std::string fehler;
-    if (!speichern(quelle, fehler)) {
-        std::fprintf(stderr, "cannot write %s: %s\n", pfad.c_str(), fehler.c_str());
+    Daten quelle = beispiel(pfad);
+    if (const Speicherbericht b = speichern(quelle); !b.gespeichert) {
+        std::fprintf(stderr, "cannot write %s: %s\n", pfad.c_str(), b.meldung.c_str());
         return 1;
     }
     const std::size_t bytes = std::filesystem::file_size(pfad);
@@ -107,7 +106,7 @@ int main() {
     std::size_t laenge = 0;
     const Median text_ms = messen([&] { laenge = einstellungen_text(quelle).size(); });
     bool ok = true;
-    const Median speichern_ms = messen([&] { ok = speichern(quelle, fehler) && ok; });
+    const Median speichern_ms = messen([&] { ok = speichern(quelle).gespeichert && ok; });
 
     std::printf("settings file: %d periods, %zu bytes (loaded %zu periods, text %zu bytes)\n",
                 kPerioden, bytes, geladen, laenge);

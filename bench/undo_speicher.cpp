@@ -31,9 +31,8 @@ int main() {
             e.tarifname = "Grundversorgung Gas Komfort";
             liste.push_back(e);
         }
-        std::string fehler;
-        if (!speichern(d, fehler)) {
-            std::fprintf(stderr, "cannot write %s: %s\n", pfad.c_str(), fehler.c_str());
+        if (const Speicherbericht b = speichern(d); !b.gespeichert) {
+            std::fprintf(stderr, "cannot write %s: %s\n", pfad.c_str(), b.meldung.c_str());
             return 1;
         }
     }

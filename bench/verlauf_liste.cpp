@@ -130,30 +130,28 @@ void durchgang(const std::string& pfad, std::size_t perioden, bool alle_offen, E
         if (a._lvVerlauf->isExpanded(m.index(j, 0)))
             r.offene_zeilen += static_cast<std::size_t>(m.rowCount(m.index(j, 0)));
 
-    // Four new periods: each saved, updated with a higher reading (the same dates), and the
-    // reading carried over for the next, a month later. Closing the question reactivates
-    // the window, which repaints it whole: that is part of what a removal costs.
-    for (int n = 0; n < 4; ++n) {
-        const std::size_t vorher = a.daten()._verlauf.size();
-        r.hinzu.messen([&] { a._bHinzu->click(); });
-        a._eNeuStand->setFocus();
-        a._eNeuStand->selectAll();
-        for (const char c : std::to_string(700500 + n * 1000)) taste(a._eNeuStand, c);
-        r.ersetzen.messen([&] { a._bHinzu->click(); });
-        if (a.daten()._verlauf.size() != vorher + 1) abbrechen("a period was not saved once");
-        heute = kHeute + 60 + 30 * (n + 1);
-        a._bWeiter->click();
-        for (const char c : std::to_string(701000 + n * 1000)) taste(a._eNeuStand, c);
-    }
+    // Four rounds at full size (the history holds at most 5000 periods): the newest period
+    // removed through the question, a new one saved, updated with a higher reading (the same
+    // dates), and the reading carried over for the next round, a month later. Closing the
+    // question reactivates the window, which repaints it whole: that is part of what a
+    // removal costs.
     for (int n = 0; n < 4; ++n) {
         a.auswaehlen(0);
         a._bEntfernen->click();
         QMessageBox* frage = offene_frage(a);
-        const std::size_t vorher = a.daten()._verlauf.size();
         r.entfernen.messen([&] { frage->defaultButton()->click(); });
-        if (a.daten()._verlauf.size() != vorher - 1) abbrechen("the removal did not happen");
+        if (a.daten()._verlauf.size() != perioden - 1) abbrechen("the removal did not happen");
+        r.hinzu.messen([&] { a._bHinzu->click(); });
+        if (a.daten()._verlauf.size() != perioden) abbrechen("the period was not saved");
+        a._eNeuStand->setFocus();
+        a._eNeuStand->selectAll();
+        for (const char c : std::to_string(700500 + n * 1000)) taste(a._eNeuStand, c);
+        r.ersetzen.messen([&] { a._bHinzu->click(); });
+        if (a.daten()._verlauf.size() != perioden) abbrechen("the update added a period");
+        heute = kHeute + 60 + 30 * (n + 1);
+        a._bWeiter->click();
+        for (const char c : std::to_string(701000 + n * 1000)) taste(a._eNeuStand, c);
     }
-    if (a.daten()._verlauf.size() != perioden) abbrechen("adds and removals do not balance");
 
     // The payment typed digit by digit: each keystroke is a command whose report changes
     // only the thumbs.

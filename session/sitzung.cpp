@@ -11,17 +11,11 @@
 #include "i18n/anzeige.h"
 #include "i18n/i18n.h"
 #include "session/rechnung.h"
+#include "settings/grenzen.h"
 #include "settings/speichern.h"
+#include "settings/werte.h"
 
 namespace {
-
-// The longest prefix of whole characters that fits in the byte limit.
-std::string utf8_kuerzen(const std::string& text, std::size_t grenze) {
-    if (text.size() <= grenze) return text;
-    std::size_t ende = grenze;
-    while (ende > 0 && (static_cast<unsigned char>(text[ende]) & 0xC0) == 0x80) --ende;
-    return text.substr(0, ende);
-}
 
 bool nur_leerraum(const std::string& text) {
     return text.find_first_not_of(" \t") == std::string::npos;
@@ -86,8 +80,8 @@ void Sitzung::oeffnen(const std::string& pfad, const std::string& plattform_loca
     letzte_quelle_.clear();
 }
 
-bool Sitzung::speichern(std::string& fehler) const {
-    return ::speichern(d_, fehler);
+Speicherbericht Sitzung::speichern() {
+    return ::speichern(d_);
 }
 
 void Sitzung::position_merken(Punkt oben_links) {
@@ -139,13 +133,15 @@ Bericht Sitzung::aufgezeichnet(const std::string& quelle, bool zusammenfassen, u
 }
 
 Bericht Sitzung::standGetippt(Seite seite, const std::string& text) {
-    (seite == Seite::alt ? d_._alt_stand : d_._neu_stand) = Zaehlerstand::getippt(text);
+    // A pasted tab or line break would be dropped by the next load: the document drops it now.
+    (seite == Seite::alt ? d_._alt_stand : d_._neu_stand) =
+        Zaehlerstand::getippt(ohne_steuerzeichen(text));
     return aufgezeichnet(seite == Seite::alt ? "stand.alt" : "stand.neu", true, Bericht::kKosten);
 }
 
 Bericht Sitzung::namenGetippt(const std::string& anbieter, const std::string& tarifname) {
-    d_._anbieter = utf8_kuerzen(anbieter, kNamenBytes);
-    d_._tarifname = utf8_kuerzen(tarifname, kNamenBytes);
+    d_._anbieter = name_aus_eingabe(anbieter);
+    d_._tarifname = name_aus_eingabe(tarifname);
     return aufgezeichnet("namen", true, Bericht::kKosten);
 }
 
@@ -153,8 +149,9 @@ Bericht Sitzung::abschlagGetippt(const std::string& text) {
     double v = 0;
     const bool leer = nur_leerraum(text);
     if (!leer && !zahl_lesen(text, v)) return abgelehnt("");
-    if (!leer && !(std::isfinite(v) && v >= 0 && v <= 100000))
-        return abgelehnt(I18n::instance().trf("f.range.tip", {zahl(0, 0), zahl(100000, 0)}));
+    if (!leer && !(std::isfinite(v) && v >= kAbschlag.min && v <= kAbschlag.max))
+        return abgelehnt(
+            I18n::instance().trf("f.range.tip", {zahl(kAbschlag.min, 0), zahl(kAbschlag.max, 0)}));
     d_._abschlag = leer || v == 0 ? 0 : v;
     Bericht b = aufgezeichnet("abschlag", true, Bericht::kVerlauf);
     b.verlauf.art = Verlaufsaenderung::Art::abschlag;
@@ -232,6 +229,18 @@ Bericht Sitzung::hinzufuegen() {
     const Rechnung r = rechnung(d_);
     if (!r.gueltig) return abgelehnt("");
     const Eintrag& e = r.eintrag;
+    // Loading reads no more history lines than this: a period beyond would be lost at the
+    // next start. A period already there is still updated.
+    const bool vorhanden =
+        std::any_of(d_._verlauf.begin(), d_._verlauf.end(),
+                    [&e](const Eintrag& alt) { return alt.von == e.von && alt.bis == e.bis; });
+    if (!vorhanden && verlauf_voll(d_)) {
+        const auto n = static_cast<long>(kMaxPerioden);
+        Bericht b = abgelehnt("");
+        b.status =
+            I18n::instance().trp("status.history_full", n, {zahl(static_cast<double>(n), 0)});
+        return b;
+    }
     using Art = Verlaufsaenderung::Art;
     Verlaufsaenderung aenderung;
     auto& liste = d_._verlauf.aendern();
@@ -278,6 +287,14 @@ Bericht Sitzung::entfernen(int von, int bis) {
     return b;
 }
 
+Bericht Sitzung::aufteilungGewaehlt(gas::Aufteilung aufteilung) {
+    if (aufteilung == d_._aufteilung) return {};
+    d_._aufteilung = aufteilung;
+    Bericht b;
+    b.speichern = true;
+    return b;
+}
+
 Bericht Sitzung::spracheGewaehlt(const std::string& code) {
     if (code == d_._sprache) return {};
     d_._sprache = code;
@@ -318,19 +335,20 @@ Bericht Sitzung::appRedo() {
 }
 
 Bereich Sitzung::bereich(TarifFeld feld) {
+    // Loading's own ranges, so whatever a field takes reads back.
     switch (feld) {
     case TarifFeld::arbeitspreis:
-        return {0, 1000};
+        return kArbeitspreisCt;
     case TarifFeld::grundpreis:
-        return {0, 100000};
+        return kGrundpreis;
     case TarifFeld::brennwert:
-        return {0.001, 100};
+        return kBrennwert;
     case TarifFeld::zustandszahl:
-        return {0.001, 10};
+        return kZustandszahl;
     case TarifFeld::ust:
-        return {0, 100};
+        return kUstProzent;
     case TarifFeld::tage_jahr:
-        return {1, 366};
+        return kTageJahr;
     }
     return {};
 }

@@ -10,6 +10,7 @@
 
 #include "settings/daten.h"
 #include "settings/laden.h"
+#include "settings/speichern.h"
 
 // Seconds of a steady clock; tests hand in their own.
 using Uhr = std::function<double()>;
@@ -85,7 +86,6 @@ class Sitzung {
   public:
     static constexpr std::size_t kMaxSchritte = 200;
     static constexpr double kZusammenfassen = 1.5; // seconds between merged keystrokes
-    static constexpr std::size_t kNamenBytes = 120;
 
     explicit Sitzung(Uhr uhr = monotone_sekunden);
 
@@ -98,8 +98,9 @@ class Sitzung {
     // The launch: the presets, the file at pfad, the history in order, the language and
     // currency chosen there made active, and the undo baseline.
     void oeffnen(const std::string& pfad, const std::string& plattform_locale);
-    // Writes the settings file; on failure fehler says why.
-    bool speichern(std::string& fehler) const;
+    // Writes the settings file unless that could lose data (see speichern in settings); the
+    // report says what the status line should show.
+    Speicherbericht speichern();
     // The window's top-left corner; not undoable.
     void position_merken(Punkt oben_links);
 
@@ -115,6 +116,9 @@ class Sitzung {
     // Removes the period with these dates; nothing when no entry has them any more.
     Bericht entfernen(int von, int bis);
     Bericht spracheGewaehlt(const std::string& code);
+    // How the months window spreads a period over its months: saved, but a way of looking
+    // rather than an edit, so not undoable.
+    Bericht aufteilungGewaehlt(gas::Aufteilung aufteilung);
     Bericht waehrungGewaehlt(const std::string& code);
     Bericht appUndo();
     Bericht appRedo();

@@ -7,7 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "core/monatsbilanz.h"
 #include "core/tarif.h"
+#include "settings/dateistand.h"
 
 // A closed numeric range, used by loading and by the input fields.
 struct Bereich {
@@ -60,7 +62,8 @@ struct Zaehlerstand {
 
     // text read in the regional format active now.
     static Zaehlerstand getippt(const std::string& text);
-    // wert written in the regional format active now.
+    // wert written in the regional format active now, with every digit, no grouping and no
+    // exponent, so that reading the text gives exactly wert.
     static Zaehlerstand aus_wert(double wert);
 
     bool operator==(const Zaehlerstand&) const = default;
@@ -125,7 +128,10 @@ struct Daten {
     std::vector<Rohzeile> _verlauf_roh;
     std::string _sprache;
     std::string _waehrung = "EUR";
+    gas::Aufteilung _aufteilung = gas::Aufteilung::tage; // how the months window splits periods
     std::string _meldung_start;
     Punkt _oben_links;
     bool _geo_da = false;
+    // Not the user's data: the file on disk as loading and the saves found it.
+    Dateistand _datei;
 };

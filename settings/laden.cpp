@@ -1,69 +1,26 @@
 // Loading the settings file: every key with its fallback, damaged files set aside.
 #include "settings/laden.h"
 
-#include <cerrno>
-#include <cstdio>
 #include <cstdlib>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include "core/kalender.h"
 #include "core/waehrung.h"
 #include "i18n/anzeige.h"
 #include "i18n/i18n.h"
 #include "settings/datei.h"
+#include "settings/grenzen.h"
 #include "settings/ini.h"
+#include "settings/speichern.h"
 #include "settings/werte.h"
 #include "settings/zeile.h"
 
 namespace {
 
-enum class Datei { fehlt, kaputt, gelesen };
-
-Datei datei_lesen(const std::string& pfad, std::string& inhalt) {
-    // Non-blocking, so that a FIFO in the file's place cannot stop the launch.
-    const int fd = ::open(pfad.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) return errno == ENOENT ? Datei::fehlt : Datei::kaputt;
-    Datei ergebnis = Datei::gelesen;
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ergebnis = Datei::kaputt;
-    } else {
-        if (st.st_size > 0) inhalt.reserve(static_cast<std::size_t>(st.st_size));
-        char puffer[65536];
-        while (true) {
-            const ssize_t n = ::read(fd, puffer, sizeof puffer);
-            if (n > 0) {
-                inhalt.append(puffer, static_cast<std::size_t>(n));
-            } else if (n == 0) {
-                break;
-            } else if (errno != EINTR) {
-                // Using the part read so far would let the next save drop the rest.
-                ergebnis = Datei::kaputt;
-                break;
-            }
-        }
-    }
-    ::close(fd);
-    return ergebnis;
-}
-
-void beiseitelegen(Daten& d, const LadeUmgebung& u) {
-    const std::tm jetzt = u.jetzt();
-    char stempel[32];
-    if (std::strftime(stempel, sizeof stempel, "%Y%m%d-%H%M%S", &jetzt) == 0) return;
-    const std::string ziel = d._pfad + ".kaputt-" + stempel;
-    if (std::rename(d._pfad.c_str(), ziel.c_str()) != 0) return;
-    d._meldung_start = I18n::instance().trf("status.file_broken", {ziel});
-}
-
-// A stored reading becomes display text in the active regional format.
 // A stored reading in the regional format of the chosen language; a text that is no
 // stored number is kept as it is and read as the user would have typed it.
-Zaehlerstand stand_text(const std::string& text) {
+Zaehlerstand stand_anzeige(const std::string& text) {
     double x = 0;
-    if (lesezahl(text, x) && x >= 0 && x <= 99999999) return Zaehlerstand::aus_wert(x);
+    if (lesezahl(text, x) && x >= kStand.min && x <= kStand.max) return Zaehlerstand::aus_wert(x);
     return Zaehlerstand::getippt(text);
 }
 
@@ -74,21 +31,23 @@ int datum_wert(const Ini& ini, const char* schluessel) {
 
 void tarif_lesen(const Ini& ini, Daten& d) {
     gas::Tarif& t = d._tarif;
-    t.arbeitspreis_ct = zahl_wert(ini, "tarif", "arbeitspreis_ct", t.arbeitspreis_ct, {0, 1000});
-    t.grundpreis_jahr = zahl_wert(ini, "tarif", "grundpreis_jahr", t.grundpreis_jahr, {0, 100000});
-    t.ust_prozent = zahl_wert(ini, "tarif", "ust_prozent", t.ust_prozent, {0, 100});
-    t.brennwert = zahl_wert(ini, "tarif", "brennwert", t.brennwert, {0.001, 100});
-    t.zustandszahl = zahl_wert(ini, "tarif", "zustandszahl", t.zustandszahl, {0.001, 10});
-    t.tage_jahr = static_cast<int>(zahl_wert(ini, "tarif", "tage_jahr", t.tage_jahr, {1, 366}));
     t.preise_brutto = schalter_wert(ini, "tarif", "preise_brutto", false);
     t.kwh_runden = schalter_wert(ini, "tarif", "kwh_runden", t.kwh_runden);
     t.grundpreis_monat = schalter_wert(ini, "tarif", "grundpreis_monat", false);
-    d._abschlag = zahl_wert(ini, "tarif", "abschlag", 0, {0, 100000});
+    t.arbeitspreis_ct =
+        zahl_wert(ini, "tarif", "arbeitspreis_ct", t.arbeitspreis_ct, kArbeitspreisCt);
+    t.grundpreis_jahr = zahl_wert(ini, "tarif", "grundpreis_jahr", t.grundpreis_jahr,
+                                  grundpreis_bereich(t.grundpreis_monat));
+    t.ust_prozent = zahl_wert(ini, "tarif", "ust_prozent", t.ust_prozent, kUstProzent);
+    t.brennwert = zahl_wert(ini, "tarif", "brennwert", t.brennwert, kBrennwert);
+    t.zustandszahl = zahl_wert(ini, "tarif", "zustandszahl", t.zustandszahl, kZustandszahl);
+    t.tage_jahr = static_cast<int>(zahl_wert(ini, "tarif", "tage_jahr", t.tage_jahr, kTageJahr));
+    d._abschlag = zahl_wert(ini, "tarif", "abschlag", 0, kAbschlag);
 }
 
 void verlauf_lesen(const Ini& ini, Daten& d) {
     int n = ganzzahl_wert(ini, "verlauf", "anzahl", 0);
-    if (n > 5000) n = 5000;
+    if (n > static_cast<int>(kMaxPerioden)) n = static_cast<int>(kMaxPerioden);
     if (n < 1) return;
     Verlauf::Liste& liste = d._verlauf.aendern();
     liste.reserve(liste.size() + static_cast<std::size_t>(n));
@@ -121,6 +80,11 @@ void verlauf_lesen(const Ini& ini, Daten& d) {
     }
 }
 
+// The months window's split: one of two words; anything else, or none, splits by days.
+gas::Aufteilung aufteilung_lesen(const std::string& text) {
+    return text == "heizbedarf" ? gas::Aufteilung::heizbedarf : gas::Aufteilung::tage;
+}
+
 } // namespace
 
 std::tm ortszeit_jetzt() {
@@ -128,6 +92,11 @@ std::tm ortszeit_jetzt() {
     std::tm t{};
     localtime_r(&jetzt, &t);
     return t;
+}
+
+std::string zeitstempel(const std::tm& zeit) {
+    char text[32];
+    return std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &zeit) != 0 ? text : "";
 }
 
 int heute_jetzt() {
@@ -172,21 +141,36 @@ void laden(Daten& d, const LadeUmgebung& u) {
 
     std::string inhalt;
     Ini ini;
-    const Datei datei = datei_lesen(d._pfad, inhalt);
-    const bool kaputt =
-        datei == Datei::kaputt || (datei == Datei::gelesen && !ini_lesen(inhalt, ini));
-    if (datei == Datei::fehlt || kaputt) {
+    Dateikennung kennung;
+    int fehlernummer = 0;
+    const Lesen gelesen = datei_lesen(d._pfad, inhalt, kennung, fehlernummer);
+    const bool lesbar = gelesen == Lesen::gelesen && ini_lesen(inhalt, ini);
+    if (!lesbar) {
         waehlen();
         d._tarifname = i18n.tr("default.tariff_name");
-        if (kaputt) beiseitelegen(d, u);
+        if (gelesen == Lesen::fehlt) {
+            if (verweis_ohne_ziel(d._pfad, d._datei.verweisziel)) {
+                d._datei.sperre = Sperre::verweis;
+                d._meldung_start = sperre_meldung(d._datei);
+                protokoll("Einstellungen: Verweisziel fehlt: " + d._datei.verweisziel +
+                          "; Speichern zurückgehalten");
+            }
+        } else {
+            const std::string sicherung =
+                beiseitelegen(d, u.jetzt(), gelesen == Lesen::fehler ? fehlernummer : 0);
+            d._meldung_start = !sicherung.empty() ? i18n.trf("status.file_broken", {sicherung})
+                                                  : sperre_meldung(d._datei);
+        }
         return;
     }
+    d._datei.bekannt = kennung;
 
     d._sprache = text_wert(ini, "allgemein", "sprache", 10);
     if (d._sprache.empty()) d._sprache = "auto";
     const std::string w = text_wert(ini, "allgemein", "waehrung", 3);
     if (gas::waehrung_bekannt(w)) d._waehrung = w;
     waehlen();
+    d._aufteilung = aufteilung_lesen(text_wert(ini, "allgemein", "monatsaufteilung", 12));
 
     if (ini.roh("tarif", "anbieter") != nullptr)
         d._anbieter = text_wert(ini, "tarif", "anbieter", 120);
@@ -198,8 +182,9 @@ void laden(Daten& d, const LadeUmgebung& u) {
     if (ini.abschnitte().count("zaehler") != 0) {
         d._alt_tag = datum_wert(ini, "letzter_datum");
         d._neu_tag = datum_wert(ini, "aktueller_datum");
-        d._alt_stand = stand_text(text_wert(ini, "zaehler", "letzter_stand", 16));
-        d._neu_stand = stand_text(text_wert(ini, "zaehler", "aktueller_stand", 16));
+        // As long as any number text: every reading the window takes is stored in fewer.
+        d._alt_stand = stand_anzeige(text_wert(ini, "zaehler", "letzter_stand", kZahlBytes));
+        d._neu_stand = stand_anzeige(text_wert(ini, "zaehler", "aktueller_stand", kZahlBytes));
         // A date without a reading is stale: the next reading is taken today.
         if (d._neu_stand.text.empty()) d._neu_tag = u.heute();
     }

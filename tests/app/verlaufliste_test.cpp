@@ -277,11 +277,13 @@ TEST(VerlaufTastatur, TabArrowsHomeEndAndDeleteWorkTheListWithoutAMouse) {
     ASSERT_TRUE(offen(a, j2024));
     ASSERT_FALSE(offen(a, j2023));
 
-    // Tab goes from Add to the list, which starts on its first year.
+    // Tab goes from the buttons above the list into it; it starts on its first year.
     periode_tippen(f, tag(2024, 3, 1), tag(2024, 3, 10), "1000", "1010");
     a._bHinzu->setFocus(Qt::TabFocusReason);
     ASSERT_EQ(QApplication::focusWidget(), a._bHinzu);
-    QTest::keyClick(a._bHinzu, Qt::Key_Tab);
+    QTest::keyClick(a._bHinzu, Qt::Key_Tab); // to the Months button beside it
+    ASSERT_NE(QApplication::focusWidget(), nullptr);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     ASSERT_EQ(QApplication::focusWidget(), &l);
     EXPECT_EQ(l.currentIndex(), j2024);
     EXPECT_EQ(a._ausgewaehlt, -1) << "reaching the list chooses nothing";

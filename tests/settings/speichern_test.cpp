@@ -1,5 +1,7 @@
 // Saving: the stored form of every value, the example file both ways, failures reported.
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <string>
 
@@ -46,11 +48,15 @@ TEST(StandIni, RegionalGelesenCGeschrieben) {
         {"en", "0.1", "0.1"},
         {"en", "-5", "-5"},
         {"en", "1e5", "1e5"},
-        {"de", "123456789012", "1.23456789e+11"},
+        {"de", "123456789012", "123456789012"},
+        {"de", "0,00001", "0.00001"},
+        {"de", "12.345.678,125", "12345678.125"},
+        {"en", "0.000000000000000000000000000001", "0.000000000000000000000000000001"},
     };
     for (const Fall& f : faelle) {
         Umgebung u(f.sprache);
-        EXPECT_EQ(stand_ini(Zaehlerstand::getippt(f.text)), f.erwartet) << f.sprache << " " << f.text;
+        EXPECT_EQ(stand_ini(Zaehlerstand::getippt(f.text)), f.erwartet)
+            << f.sprache << " " << f.text;
     }
 }
 
@@ -94,6 +100,16 @@ TEST_F(Speichern, TarifUndZaehler) {
     Ordner ordner;
     const Daten wieder = laden_aus(ordner, einstellungen_text(d));
     EXPECT_EQ(wieder._anbieter, " Stadtwerke\\Nord");
+}
+
+TEST_F(Speichern, MonatsaufteilungKommtZurueck) {
+    EXPECT_EQ(roh(gespeichert(d), "allgemein", "monatsaufteilung"), "tage");
+    Ordner ordner;
+    d._aufteilung = gas::Aufteilung::heizbedarf;
+    EXPECT_EQ(roh(gespeichert(d), "allgemein", "monatsaufteilung"), "heizbedarf");
+    EXPECT_EQ(laden_aus(ordner, einstellungen_text(d))._aufteilung, gas::Aufteilung::heizbedarf);
+    d._aufteilung = gas::Aufteilung::tage;
+    EXPECT_EQ(laden_aus(ordner, einstellungen_text(d))._aufteilung, gas::Aufteilung::tage);
 }
 
 TEST_F(Speichern, VerlaufMitUnlesbarenZeilen) {
@@ -144,12 +160,13 @@ void beispiel_rundreise(const char* sprache, const char* alt, const char* neu) {
     Umgebung u(sprache);
     Ordner ordner;
     const std::string beispiel = fixture("beispiel.ini");
-    const Daten d = laden_aus(ordner, beispiel);
+    Daten d = laden_aus(ordner, beispiel);
     EXPECT_EQ(I18n::instance().code, sprache);
     EXPECT_EQ(d._alt_stand.text, alt);
     EXPECT_EQ(d._neu_stand.text, neu);
-    std::string fehler;
-    ASSERT_TRUE(speichern(d, fehler)) << fehler;
+    const Speicherbericht b = speichern(d);
+    ASSERT_TRUE(b.gespeichert) << b.meldung;
+    EXPECT_EQ(b.meldung, "");
     EXPECT_EQ(rundreise::datei(d._pfad), beispiel);
 }
 
@@ -210,8 +227,8 @@ TEST(Datei, OrdnerWirdAngelegt) {
     Daten d;
     startwerte(d);
     d._pfad = ordner / "neu/Ventrolo/einstellungen.ini";
-    std::string fehler;
-    ASSERT_TRUE(speichern(d, fehler)) << fehler;
+    const Speicherbericht b = speichern(d);
+    ASSERT_TRUE(b.gespeichert) << b.meldung;
     struct stat st {};
     ASSERT_EQ(::stat((ordner / "neu/Ventrolo").c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0700u);
@@ -226,12 +243,12 @@ TEST(Datei, FehlerWirdGemeldetUndProtokolliert) {
     Daten d;
     startwerte(d);
     d._pfad = ordner / "datei/einstellungen.ini";
-    std::string fehler = "unberuehrt";
     ::testing::internal::CaptureStderr();
-    EXPECT_FALSE(speichern(d, fehler));
+    const Speicherbericht b = speichern(d);
     const std::string protokoll = ::testing::internal::GetCapturedStderr();
-    EXPECT_NE(fehler, "unberuehrt");
-    EXPECT_FALSE(fehler.empty());
+    EXPECT_FALSE(b.gespeichert);
+    const std::string fehler = std::strerror(ENOTDIR);
+    EXPECT_EQ(b.meldung, "Saving failed: " + fehler);
     EXPECT_NE(protokoll.find("Einstellungen nicht gespeichert: " + fehler), std::string::npos)
         << protokoll;
     EXPECT_EQ(rundreise::datei(ordner / "datei"), "alt");
