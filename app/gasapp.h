@@ -215,7 +215,8 @@ class GasApp : public QObject {
     QLabel* _lSumme = nullptr;
 
     // What the saved-periods list shows: the year of the total (0 all years, -1 not chosen
-    // yet), which years are open, the selected row's index into the history (-1 none).
+    // yet), the years the user opened or closed or an add opened (the others follow the
+    // default rule), the selected row's index into the history (-1 none).
     int _summe_jahr = -1;
     std::map<int, bool> _jahr_offen;
     int _ausgewaehlt = -1;

@@ -116,7 +116,8 @@ int GasVerlaufListe::breitesteZeile() const {
 
 QSize GasVerlaufListe::sizeHint() const {
     // The list never sets the card's height: it asks for its minimum and takes whatever
-    // the left column leaves, but it is as wide as its widest open item.
+    // the left column leaves. It is as wide as its widest open item, and never narrower
+    // than its minimum.
     const int rand = 2 * frameWidth() + verticalScrollBar()->sizeHint().width();
     gemeldet_ = breitesteZeile();
     return {gemeldet_ + rand, minimumHeight()};

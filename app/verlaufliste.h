@@ -49,7 +49,7 @@ class GasVerlaufListe : public QTreeView {
                      const QList<int>& rollen) override;
 
   private:
-    // True when the press at pos toggled a year.
+    // True when the press at pos fell on a year, which it toggles when on its strip.
     bool kopfGeklickt(const QPoint& pos);
     void umschalten(const QModelIndex& jahr, bool offen);
     int breitesteZeile() const;
