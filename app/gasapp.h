@@ -28,6 +28,7 @@ class QMainWindow;
 class QMenu;
 class QPushButton;
 class QRadioButton;
+class QGridLayout;
 class QSocketNotifier;
 class QTimer;
 class QUrl;
@@ -35,6 +36,7 @@ class QWidget;
 class GasDatumFeld;
 class GasFenster;
 class GasMonatsFenster;
+class GasVergleichsFenster;
 class GasVerlaufListe;
 class GasVerlaufModell;
 
@@ -104,6 +106,9 @@ class GasApp : public QObject {
 
     // --- Recalculation and costs card (gasapp_kosten.cpp) ---
     void aktualisieren();
+    void jahrAktualisieren();
+    void jahrFelderBauen(QGridLayout* gitter, int zeile, int spalten);
+    void jahresbeginnGewaehlt();
     QWidget* ergebnisKarte();
 
     // --- Tariff card (gasapp_tarif.cpp) ---
@@ -140,6 +145,12 @@ class GasApp : public QObject {
     // Brings an open window up to date with the history, the language and the currency.
     void monateAktualisieren();
     QPointer<GasMonatsFenster> _monate;
+
+    // --- Compare tariffs (gasapp_vergleich.cpp) ---
+    void vergleichOeffnen();
+    // Brings an open window up to date with the history, the offers and the language.
+    void vergleichAktualisieren();
+    QPointer<GasVergleichsFenster> _vergleich;
 
     // --- Menus, undo and redo, switching (gasapp_menue.cpp) ---
     // Builds the menu bar once; on later calls it only rewrites it, see menueTexte.
@@ -213,6 +224,11 @@ class GasApp : public QObject {
     QPushButton* _bEntfernen = nullptr;
     QComboBox* _cbJahr = nullptr;
     QLabel* _lSumme = nullptr;
+    QLabel* _lJahr = nullptr; // the billing year's balance and forecast
+    // The tariff card's billing year: first day and month, payments a year.
+    QComboBox* _sbJahrTag = nullptr;
+    QComboBox* _cbJahrMonat = nullptr;
+    QComboBox* _cbZahlungen = nullptr;
 
     // What the saved-periods list shows: the year of the total (0 all years, -1 not chosen
     // yet), the years the user opened or closed or an add opened (the others follow the

@@ -65,6 +65,7 @@ void GasApp::inhaltBauen() {
     aktualisieren();
     menueBauen();
 
+    jahrAktualisieren();
     _win->layout()->setSizeConstraint(QLayout::SetFixedSize);
     if (sichtbar) inhalt->show(); // a new content shows and is laid out at once
     _win->layout()->activate();
@@ -138,8 +139,10 @@ double tarifwert(const gas::Tarif& t, TarifFeld feld) {
 
 // The view that shows what differs between two documents. A switch goes before the
 // numbers, since turning the standing charge to per month also rewrites its amount; a
-// change of the history alone has no field of its own.
+// change of the history alone has no field of its own, nor has a change of the offers,
+// which the comparison window shows.
 QWidget* zeigt_unterschied(const GasApp& app, const Stand& a, const Stand& b) {
+    if (a.angebote != b.angebote) return nullptr;
     const auto gewaehlt = [](QRadioButton* x, QRadioButton* y) { return x->isChecked() ? x : y; };
     if (a.neu_stand != b.neu_stand) return app._eNeuStand;
     if (a.alt_stand != b.alt_stand) return app._eAltStand;
@@ -163,7 +166,7 @@ QWidget* zeigt_unterschied(const GasApp& app, const Stand& a, const Stand& b) {
 Stand GasApp::stand() const {
     const Daten& d = daten();
     return {d._tarif,     d._abschlag, d._anbieter, d._tarifname, d._alt_stand,
-            d._neu_stand, d._alt_tag,  d._neu_tag,  d._verlauf};
+            d._neu_stand, d._alt_tag,  d._neu_tag,  d._verlauf,   d._angebote};
 }
 
 void GasApp::fokusAufAenderung(const Stand& vorher) {

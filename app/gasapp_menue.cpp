@@ -167,6 +167,8 @@ void einstellungenMenue(GasApp& app, QMenu* menu) {
 void ansichtMenue(GasApp& app, QMenu* menu) {
     QAction* monate = eintrag(app, menu, mit_mnemonik("monthly.open"));
     QObject::connect(monate, &QAction::triggered, &app, [&app] { app.monateOeffnen(); });
+    QAction* vergleich = eintrag(app, menu, mit_mnemonik("compare.open"));
+    QObject::connect(vergleich, &QAction::triggered, &app, [&app] { app.vergleichOeffnen(); });
 }
 
 } // namespace

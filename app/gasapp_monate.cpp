@@ -17,6 +17,10 @@ void GasApp::monateOeffnen() {
             },
             daten()._aufteilung, _win);
         _monate->setAttribute(Qt::WA_DeleteOnClose);
+        _monate->jahrQuelle = [app] {
+            return app ? jahresbilanz(app->daten(), app->_sitzung.heute()) : Jahresbilanz{};
+        };
+        _monate->aktualisieren();
         _monate->aufteilungGewaehlt = [app](gas::Aufteilung a) {
             if (app) app->zeigen(app->_sitzung.aufteilungGewaehlt(a));
         };

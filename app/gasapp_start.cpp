@@ -127,7 +127,9 @@ void GasApp::zeigen(const Bericht& b) {
         if (b.jahr_oeffnen != 0) _jahr_offen[b.jahr_oeffnen] = true;
         if (b.teile & Bericht::kVerlauf) verlaufFolgen(b.verlauf);
         if (b.teile & Bericht::kKosten) aktualisieren();
+        if (b.teile & Bericht::kAngebote) vergleichAktualisieren();
     }
+    jahrAktualisieren();
     if (b.status) status(*b.status);
     menueZustand();
     if (b.speichern) speichernBald();

@@ -156,6 +156,7 @@ QWidget* GasApp::tarifKarte() {
     gitter->addWidget(_eAbschlag, 5, spalte(1), zelle);
     gitter->addWidget(klein(abschlag_einheit), 5, spalte(2), zelle);
     gitter->addWidget(_cbRunden, 6, 0, 1, spalte(5) + 1, zelle);
+    jahrFelderBauen(gitter, 7, spalte(5) + 1);
     inhalt->setLayout(gitter);
     gitter->setContentsMargins(0, 0, 0, 0);
 

@@ -139,6 +139,14 @@ QWidget* GasApp::verlaufKarte() {
     stapel->addLayout(knoepfe);
     stapel->addWidget(liste, 1);
     stapel->addLayout(unten);
+    _lJahr = umbruch("", 0);
+    _lJahr->setTextFormat(Qt::RichText);
+    // Its text changes with every edit; the card's width must not.
+    _lJahr->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    // Room for its longest form, so a changing text moves nothing else in the window.
+    _lJahr->setMinimumHeight(_lJahr->fontMetrics().lineSpacing() * 5);
+    _lJahr->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    stapel->addWidget(_lJahr);
     QWidget* inhalt = huelle(stapel);
     inhalt->setMinimumWidth(312);
 
@@ -176,6 +184,7 @@ void GasApp::verlaufGezeigt(bool jahre_und_summe) {
         jahreFuellen();
         summeAktualisieren();
         monateAktualisieren();
+        vergleichAktualisieren();
     }
     auswaehlen(-1); // every change forgets the choice
 }

@@ -25,6 +25,7 @@
 #include <string>
 
 #include "app/ansicht.h"
+#include "app/jahrbalken.h"
 #include "app/monatsdiagramm.h"
 #include "app/utf8.h"
 #include "core/kalender.h"
@@ -265,6 +266,13 @@ GasMonatsFenster::GasMonatsFenster(Quelle quelle, gas::Aufteilung aufteilung, QW
     stapel->addWidget(_lVergleich);
     stapel->addWidget(_lHinweis);
     stapel->addWidget(_stapel, 1);
+    _lJahrTitel = label("");
+    _lJahrTitel->setFont(fett(13));
+    _lJahrText = umbruch("", 0);
+    _jahrBalken = new GasJahrBalken;
+    stapel->addWidget(_lJahrTitel);
+    stapel->addWidget(_lJahrText);
+    stapel->addWidget(_jahrBalken);
     stapel->addLayout(unten);
 
     const auto gewaehlt = [this] {
@@ -285,12 +293,50 @@ GasMonatsFenster::GasMonatsFenster(Quelle quelle, gas::Aufteilung aufteilung, QW
 
 GasMonatsFenster::~GasMonatsFenster() = default;
 
+void GasMonatsFenster::jahrZeigen() {
+    const bool da = static_cast<bool>(jahrQuelle);
+    for (QWidget* w : std::initializer_list<QWidget*>{_lJahrTitel, _lJahrText, _jahrBalken})
+        w->setVisible(da);
+    if (!da) return;
+    const Jahresbilanz b = jahrQuelle();
+    const Jahrestexte t = jahres_texte(b);
+    _lJahrTitel->setText(text("year.title"));
+    // Colour and words both say it, as in the saved-periods card; used and paid in the
+    // bars' colours, so the text is the chart's legend.
+    const auto html = [](const std::string& x) {
+        return QString::fromStdString(x).toHtmlEscaped();
+    };
+    const auto farbig = [&](const std::string& x, const QColor& c) {
+        return QStringLiteral("<span style=\"color:%1\"><b>%2</b></span>").arg(c.name(), html(x));
+    };
+    QString zeilen = html(t.kopf);
+    std::string klartext = t.kopf;
+    if (!t.stand.empty()) {
+        zeilen += QStringLiteral(": ") + farbig(t.verbraucht, GasJahrBalken::farbeVerbraucht()) +
+                  QStringLiteral("  ·  ") + farbig(t.gezahlt, GasJahrBalken::farbeGezahlt()) +
+                  QStringLiteral("  ·  ") +
+                  farbig(t.saldo, t.im_plus ? QColor(46, 139, 62) : QColor(192, 57, 43));
+        klartext += ": " + t.stand + "  ·  " + t.saldo;
+    }
+    for (const std::string* z : {&t.prognose, &t.hinweis}) {
+        if (z->empty()) continue;
+        zeilen += QStringLiteral("<br>") + html(*z);
+        klartext += "\n" + *z;
+    }
+    _lJahrText->setTextFormat(Qt::RichText);
+    _lJahrText->setText(zeilen);
+    _jahrBalken->setBilanz(b);
+    _jahrBalken->setAccessibleName(text("year.title"));
+    _jahrBalken->setAccessibleDescription(QString::fromStdString(klartext));
+}
+
 void GasMonatsFenster::aktualisieren() {
     const I18n& i18n = I18n::instance();
     const std::vector<gas::Periode> perioden = quelle_ ? quelle_() : std::vector<gas::Periode>{};
     gespeichert_ = perioden.size();
     bilanz_ = gas::monatsbilanz(perioden, aufteilung_);
 
+    jahrZeigen();
     baut_ = true;
     setWindowTitle(text("monthly.title"));
     lJahr_->setText(text("monthly.year"));

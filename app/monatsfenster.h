@@ -9,12 +9,14 @@
 #include <vector>
 
 #include "core/monatsbilanz.h"
+#include "session/jahr.h"
 
 class QComboBox;
 class QLabel;
 class QPushButton;
 class QStackedWidget;
 class QTableView;
+class GasJahrBalken;
 class GasMonatsDiagramm;
 class GasMonatsModell;
 
@@ -43,6 +45,10 @@ class GasMonatsFenster : public QDialog {
     // Writes the chart as PNG or, for a name ending in .svg, as SVG; the file is replaced
     // whole or not at all. The result is reported in the window's status line.
     bool exportieren(const QString& pfad);
+    // The billing year, computed when the window is; none leaves its section hidden.
+    std::function<Jahresbilanz()> jahrQuelle;
+    // Only the billing year's section anew: readings and tariff change it, not the months.
+    void jahrZeigen();
 
     // The views, for the controller's tests.
     QComboBox* _cbJahr = nullptr;
@@ -58,6 +64,10 @@ class GasMonatsFenster : public QDialog {
     QStackedWidget* _stapel = nullptr;
     GasMonatsDiagramm* _diagramm = nullptr;
     QTableView* _tabelle = nullptr;
+    // The billing year's section: heading, its balance and forecast, the months' bars.
+    QLabel* _lJahrTitel = nullptr;
+    QLabel* _lJahrText = nullptr;
+    GasJahrBalken* _jahrBalken = nullptr;
 
   private:
     void anzeigen(); // the chosen year and quantity, from the last computation

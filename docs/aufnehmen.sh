@@ -1,7 +1,7 @@
 #!/bin/bash
 # Takes the screenshots in this folder: the window in four languages, the About dialog, the
-# calendar in German and Maltese, the tariff card in German, and the saved-periods list and
-# the months window each in a light and a dark desktop theme.
+# calendar in German and Maltese, the tariff card in German, the saved-periods list and the
+# months window each in a light and a dark desktop theme, and the window Compare tariffs.
 # Usage: docs/aufnehmen.sh PATH-TO-ventrolo   (needs xvfb-run, xdotool and ImageMagick; the
 # dark picture takes its palette from GTK's dark Adwaita through qt6-gtk-platformtheme)
 set -euo pipefail
@@ -130,9 +130,10 @@ INI
 }
 
 # The months window on a history of monthly readings from 2023 on, with August 2024 missing and
-# the last reading on 18 October; $2 = "dunkel" takes the dark theme.
+# the last reading on 18 October; $2 = "dunkel" takes the dark theme; $3 = "vergleich" takes
+# the window Compare tariffs on the same history with three offers instead.
 aufnahme_monate() {
-    local datei=$1 thema=${2:-hell}
+    local datei=$1 thema=${2:-hell} was=${3:-monate}
     local ordner
     ordner=$(mktemp -d)
     mkdir -p "$ordner/Ventrolo"
@@ -227,6 +228,17 @@ z20_anbieter=Quillmoor Gas
 z20_tarif=Basic 12
 z20=2022-12-31;2023-01-31;4200;4494.5;3144;364.74;434.04;13.4;12.5;19;11.2;0.9531;365;1;1;1;95
 INI
+    cat >>"$ordner/Ventrolo/einstellungen.ini" <<INI
+
+[angebote]
+anzahl=3
+a0_name=Northwind Fix 24
+a0=10.49;14.9;19;1;1;0;2026-12-31
+a1_name=Lowmere Online
+a1=9.89;189;19;1;0;75;2025-12-31
+a2_name=Harbour Eco
+a2=11.2;9.5;19;1;1;0;
+INI
     local umgebung=()
     [ "$thema" = dunkel ] && umgebung=(QT_QPA_PLATFORMTHEME=gtk3 GTK_THEME=Adwaita:dark)
     env "${umgebung[@]}" XDG_CONFIG_HOME="$ordner" QT_QPA_PLATFORM=xcb "$programm" >/dev/null 2>&1 &
@@ -239,12 +251,19 @@ INI
     sleep 0.3
     xdotool key alt+v
     sleep 0.5
-    xdotool key Return
-    fenster=$(xdotool search --sync --onlyvisible --name '^Consumption by month$' | head -1)
-    sleep 1
-    eval "$(xdotool getwindowgeometry --shell "$fenster")"
-    # The pointer on February, so the chart shows its values.
-    xdotool mousemove $((X + 135)) $((Y + 260))
+    if [ "$was" = vergleich ]; then
+        xdotool key Down Return
+        fenster=$(xdotool search --sync --onlyvisible --name '^Compare tariffs$' | head -1)
+        sleep 1
+        eval "$(xdotool getwindowgeometry --shell "$fenster")"
+    else
+        xdotool key Return
+        fenster=$(xdotool search --sync --onlyvisible --name '^Consumption by month$' | head -1)
+        sleep 1
+        eval "$(xdotool getwindowgeometry --shell "$fenster")"
+        # The pointer on February, so the chart shows its values.
+        xdotool mousemove $((X + 135)) $((Y + 260))
+    fi
     sleep 0.5
     import -window root -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" +repage "$ziel/$datei"
     kill "$pid"
@@ -264,3 +283,4 @@ aufnahme en verlauf.png verlauf
 aufnahme en verlauf_dunkel.png verlauf_dunkel
 aufnahme_monate monate.png
 aufnahme_monate monate_dunkel.png dunkel
+aufnahme_monate vergleich.png hell vergleich

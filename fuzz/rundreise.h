@@ -87,6 +87,14 @@ inline std::string beschreiben(const Daten& d, bool normalisiert) {
     for (const Rohzeile& r : d._verlauf_roh)
         s += "roh [" + r.zeile + "] " + std::to_string(r.hat_anbieter) + "[" + r.anbieter_roh +
              "] " + std::to_string(r.hat_tarif) + "[" + r.tarif_roh + "]\n";
+    for (const Angebot& a : d._angebote)
+        s += "angebot [" + a.name + "] " + z(a.arbeitspreis_ct) + " " + z(a.grundpreis) + " " +
+             z(a.ust_prozent) + " " + std::to_string(a.preise_brutto) +
+             std::to_string(a.grundpreis_monat) + " " + z(a.bonus) + " " +
+             std::to_string(a.garantie_bis) + "\n";
+    for (const Rohangebot& r : d._angebote_roh)
+        s += "angebot roh [" + r.zeile + "] " + std::to_string(r.hat_name) + "[" + r.name_roh +
+             "]\n";
     return s;
 }
 

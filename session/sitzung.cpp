@@ -2,11 +2,14 @@
 // card's field table.
 #include "session/sitzung.h"
 
+#include "core/kalender.h"
+
 #include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <utility>
 
+#include "core/kalender.h"
 #include "core/waehrung.h"
 #include "i18n/anzeige.h"
 #include "i18n/i18n.h"
@@ -90,8 +93,9 @@ void Sitzung::position_merken(Punkt oben_links) {
 }
 
 Stand Sitzung::erfassen() const {
-    return Stand{d_._tarif,     d_._abschlag, d_._anbieter, d_._tarifname, d_._alt_stand,
-                 d_._neu_stand, d_._alt_tag,  d_._neu_tag,  d_._verlauf};
+    return Stand{d_._tarif,     d_._abschlag,  d_._anbieter, d_._tarifname, d_._alt_stand,
+                 d_._neu_stand, d_._alt_tag,   d_._neu_tag,  d_._verlauf,   d_._angebote,
+                 d_._jahr_tag,  d_._jahr_monat, d_._zahlungen};
 }
 
 void Sitzung::anwenden(const Stand& s) {
@@ -104,6 +108,10 @@ void Sitzung::anwenden(const Stand& s) {
     d_._alt_tag = s.alt_tag;
     d_._neu_tag = s.neu_tag;
     d_._verlauf = s.verlauf;
+    d_._angebote = s.angebote;
+    d_._jahr_tag = s.jahr_tag;
+    d_._jahr_monat = s.jahr_monat;
+    d_._zahlungen = s.zahlungen;
     lesbar_machen(d_._alt_stand);
     lesbar_machen(d_._neu_stand);
     vorher_ = erfassen();
@@ -287,12 +295,61 @@ Bericht Sitzung::entfernen(int von, int bis) {
     return b;
 }
 
+Bericht Sitzung::angebotSetzen(std::size_t i, const Angebot& angebot) {
+    auto& liste = d_._angebote;
+    const bool neu = i == liste.size();
+    if (i > liste.size() || (neu && liste.size() + d_._angebote_roh.size() >= kMaxAngebote))
+        return abgelehnt("");
+    const auto im_bereich = [](double x, double max) { return x >= 0 && x <= max; };
+    if (!im_bereich(angebot.arbeitspreis_ct, 1000) || !im_bereich(angebot.grundpreis, 100000) ||
+        !im_bereich(angebot.ust_prozent, 100) || !im_bereich(angebot.bonus, 100000) ||
+        angebot.garantie_bis < 0 || angebot.garantie_bis > gas::kLetzterTag)
+        return abgelehnt("");
+    Angebot a = angebot;
+    a.name = name_aus_eingabe(a.name);
+    if (!neu && liste[i] == a) return {};
+    if (neu)
+        liste.push_back(std::move(a));
+    else
+        liste[i] = std::move(a);
+    return aufgezeichnet("angebot", false, Bericht::kAngebote);
+}
+
+Bericht Sitzung::angebotEntfernen(std::size_t i) {
+    if (i >= d_._angebote.size()) return {};
+    d_._angebote.erase(d_._angebote.begin() + static_cast<std::ptrdiff_t>(i));
+    return aufgezeichnet("angebot", false, Bericht::kAngebote);
+}
+
 Bericht Sitzung::aufteilungGewaehlt(gas::Aufteilung aufteilung) {
     if (aufteilung == d_._aufteilung) return {};
     d_._aufteilung = aufteilung;
     Bericht b;
     b.speichern = true;
     return b;
+}
+
+Bericht Sitzung::jahresbeginnGesetzt(int tag, int monat) {
+    if (!jahresbeginn_gueltig(tag, monat)) {
+        Bericht b;
+        b.angenommen = false;
+        return b;
+    }
+    if (tag == d_._jahr_tag && monat == d_._jahr_monat) return {};
+    d_._jahr_tag = tag;
+    d_._jahr_monat = monat;
+    return aufgezeichnet("jahresbeginn", false, Bericht::kVerlauf);
+}
+
+Bericht Sitzung::zahlungenGesetzt(int zahlungen) {
+    if (zahlungen != 11 && zahlungen != 12) {
+        Bericht b;
+        b.angenommen = false;
+        return b;
+    }
+    if (zahlungen == d_._zahlungen) return {};
+    d_._zahlungen = zahlungen;
+    return aufgezeichnet("zahlungen", false, Bericht::kVerlauf);
 }
 
 Bericht Sitzung::spracheGewaehlt(const std::string& code) {

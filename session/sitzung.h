@@ -7,6 +7,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "settings/daten.h"
 #include "settings/laden.h"
@@ -28,6 +29,10 @@ struct Stand {
     int alt_tag = 0;
     int neu_tag = 0;
     Verlauf verlauf;
+    std::vector<Angebot> angebote;
+    int jahr_tag = 1;
+    int jahr_monat = 1;
+    int zahlungen = 12;
 
     bool operator==(const Stand&) const = default;
 };
@@ -66,6 +71,7 @@ struct Bericht {
         kEinheiten = 1u << 2,  // the tariff card's unit texts
         kGrundpreis = 1u << 3, // the standing-charge field's text
         kVerlauf = 1u << 4,    // the saved-periods list
+        kAngebote = 1u << 5,   // the offers of the comparison
         kAlles = ~0u,          // the whole content, menus included
     };
     unsigned teile = 0;
@@ -120,6 +126,14 @@ class Sitzung {
     // rather than an edit, so not undoable.
     Bericht aufteilungGewaehlt(gas::Aufteilung aufteilung);
     Bericht waehrungGewaehlt(const std::string& code);
+    // Replaces offer i, or adds one at i == the number of offers while fewer than
+    // kMaxAngebote lines are kept; refused when a price is out of its range.
+    Bericht angebotSetzen(std::size_t i, const Angebot& angebot);
+    Bericht angebotEntfernen(std::size_t i);
+    // The billing year's first day; a day not in every year is refused.
+    Bericht jahresbeginnGesetzt(int tag, int monat);
+    // Payments a year: 11 or 12.
+    Bericht zahlungenGesetzt(int zahlungen);
     Bericht appUndo();
     Bericht appRedo();
 

@@ -18,6 +18,7 @@ inline constexpr Bereich kBrennwert{0.001, 100};
 inline constexpr Bereich kZustandszahl{0.001, 10};
 inline constexpr Bereich kTageJahr{1, 366};
 inline constexpr Bereich kAbschlag{0, 100000};
+inline constexpr Bereich kBonus{0, 100000}; // an offer's one-time bonus, gross
 inline constexpr Bereich kStand{0, 99999999};
 
 // What the stored standing charge may be: a monthly amount as typed, a yearly one also

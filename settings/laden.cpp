@@ -1,6 +1,7 @@
 // Loading the settings file: every key with its fallback, damaged files set aside.
 #include "settings/laden.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "core/kalender.h"
@@ -43,6 +44,15 @@ void tarif_lesen(const Ini& ini, Daten& d) {
     t.zustandszahl = zahl_wert(ini, "tarif", "zustandszahl", t.zustandszahl, kZustandszahl);
     t.tage_jahr = static_cast<int>(zahl_wert(ini, "tarif", "tage_jahr", t.tage_jahr, kTageJahr));
     d._abschlag = zahl_wert(ini, "tarif", "abschlag", 0, kAbschlag);
+    // The billing year's first day: a day that is not in every year falls back to 1 January.
+    const int tag = ganzzahl_wert(ini, "tarif", "jahr_tag", 1);
+    const int monat = ganzzahl_wert(ini, "tarif", "jahr_monat", 1);
+    if (jahresbeginn_gueltig(tag, monat)) {
+        d._jahr_tag = tag;
+        d._jahr_monat = monat;
+    }
+    const int zahlungen = ganzzahl_wert(ini, "tarif", "zahlungen", 12);
+    d._zahlungen = zahlungen == 11 ? 11 : 12;
 }
 
 void verlauf_lesen(const Ini& ini, Daten& d) {
@@ -77,6 +87,31 @@ void verlauf_lesen(const Ini& ini, Daten& d) {
             r.hat_tarif = true;
         }
         d._verlauf_roh.push_back(std::move(r));
+    }
+}
+
+// The offers of the comparison: a line of prices and a name each, up to kMaxAngebote.
+void angebote_lesen(const Ini& ini, Daten& d) {
+    const int n =
+        std::min(ganzzahl_wert(ini, "angebote", "anzahl", 0), static_cast<int>(kMaxAngebote));
+    for (int i = 0; i < n; ++i) {
+        const std::string k = "a" + std::to_string(i);
+        const std::string k_name = k + "_name";
+        const std::string* roh = ini.roh("angebote", k);
+        if (roh == nullptr) continue;
+        Angebot a;
+        if (angebot_lesen(text_aus_roh(roh, 200), a)) {
+            a.name = text_wert(ini, "angebote", k_name.c_str(), 120);
+            d._angebote.push_back(std::move(a));
+            continue;
+        }
+        Rohangebot r;
+        r.zeile = *roh;
+        if (const std::string* name = ini.roh("angebote", k_name)) {
+            r.name_roh = *name;
+            r.hat_name = true;
+        }
+        d._angebote_roh.push_back(std::move(r));
     }
 }
 
@@ -190,6 +225,7 @@ void laden(Daten& d, const LadeUmgebung& u) {
     }
 
     verlauf_lesen(ini, d);
+    angebote_lesen(ini, d);
     if (!d._verlauf_roh.empty()) {
         const auto m = static_cast<long>(d._verlauf_roh.size());
         d._meldung_start = i18n.trp("status.unreadable", m, {std::to_string(m)});

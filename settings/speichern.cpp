@@ -63,6 +63,9 @@ std::string einstellungen_text(const Daten& d) {
     ini.setze_roh("tarif", "kwh_runden", schalter(t.kwh_runden));
     ini.setze_roh("tarif", "grundpreis_monat", schalter(t.grundpreis_monat));
     ini.setze("tarif", "abschlag", d._abschlag > 0 ? zahl_ini(d._abschlag) : std::string());
+    ini.setze_roh("tarif", "jahr_tag", std::to_string(d._jahr_tag));
+    ini.setze_roh("tarif", "jahr_monat", std::to_string(d._jahr_monat));
+    ini.setze_roh("tarif", "zahlungen", std::to_string(d._zahlungen));
 
     ini.setze("zaehler", "letzter_datum", datum_ini(d._alt_tag));
     ini.setze("zaehler", "letzter_stand", stand_ini(d._alt_stand));
@@ -86,6 +89,22 @@ std::string einstellungen_text(const Daten& d) {
         ini.setze_roh("verlauf", k, r.zeile);
         if (r.hat_anbieter) ini.setze_roh("verlauf", k + "_anbieter", r.anbieter_roh);
         if (r.hat_tarif) ini.setze_roh("verlauf", k + "_tarif", r.tarif_roh);
+    }
+
+    if (!d._angebote.empty() || !d._angebote_roh.empty()) {
+        const std::size_t m = d._angebote.size();
+        ini.setze_roh("angebote", "anzahl", std::to_string(m + d._angebote_roh.size()));
+        for (std::size_t i = 0; i < m; ++i) {
+            const std::string k = "a" + std::to_string(i);
+            ini.setze("angebote", k + "_name", d._angebote[i].name);
+            ini.setze("angebote", k, angebot_schreiben(d._angebote[i]));
+        }
+        for (std::size_t j = 0; j < d._angebote_roh.size(); ++j) {
+            const Rohangebot& r = d._angebote_roh[j];
+            const std::string k = "a" + std::to_string(m + j);
+            ini.setze_roh("angebote", k, r.zeile);
+            if (r.hat_name) ini.setze_roh("angebote", k + "_name", r.name_roh);
+        }
     }
 
     if (d._geo_da) {

@@ -89,3 +89,39 @@ std::string zeile_schreiben(const Eintrag& e) {
     feld(zahl_ini(e.abschlag));
     return z;
 }
+
+bool angebot_lesen(const std::string& zeile, Angebot& a) {
+    std::string_view f[8];
+    std::size_t n = 0;
+    std::size_t pos = 0;
+    const std::string_view z = zeile;
+    while (n < std::size(f)) {
+        const std::size_t semi = z.find(';', pos);
+        f[n++] = z.substr(pos, semi == std::string_view::npos ? semi : semi - pos);
+        if (semi == std::string_view::npos) break;
+        pos = semi + 1;
+    }
+    if (n != 7) return false;
+    Angebot r;
+    if ((f[3] != "0" && f[3] != "1") || (f[4] != "0" && f[4] != "1")) return false;
+    r.preise_brutto = f[3] == "1";
+    r.grundpreis_monat = f[4] == "1";
+    if (!zahl_in(f[0], kArbeitspreisCt, r.arbeitspreis_ct)) return false;
+    if (!zahl_in(f[1], grundpreis_bereich(r.grundpreis_monat), r.grundpreis)) return false;
+    if (!zahl_in(f[2], kUstProzent, r.ust_prozent)) return false;
+    if (!zahl_in(f[5], kBonus, r.bonus)) return false;
+    if (!f[6].empty() && !gas::datum_lesen(std::string(f[6]), r.garantie_bis)) return false;
+    r.name = std::move(a.name);
+    a = std::move(r);
+    return true;
+}
+
+std::string angebot_schreiben(const Angebot& a) {
+    std::string z;
+    for (double x : {a.arbeitspreis_ct, a.grundpreis, a.ust_prozent}) z += zahl_ini(x) + ';';
+    z += a.preise_brutto ? "1;" : "0;";
+    z += a.grundpreis_monat ? "1;" : "0;";
+    z += zahl_ini(a.bonus) + ';';
+    if (a.garantie_bis != 0) z += gas::datum_iso(a.garantie_bis);
+    return z;
+}

@@ -12,3 +12,9 @@ bool zeile_lesen(const std::string& zeile, Eintrag& e);
 
 // 7 fields, or 17 when e carries a tariff.
 std::string zeile_schreiben(const Eintrag& e);
+
+// An offer's prices as one line: unit rate; standing charge; VAT; gross (1/0); monthly
+// (1/0); bonus; the guarantee's end as an ISO date or empty. The name is a key of its own.
+// False, with a untouched, when any field breaks its rule.
+bool angebot_lesen(const std::string& zeile, Angebot& a);
+std::string angebot_schreiben(const Angebot& a);

@@ -108,7 +108,8 @@ TEST_F(MenueTest, TheMenuBarFollowsTheDesktopsConventionsInTheActiveLanguage) {
     EXPECT_EQ(bearbeiten[5]->shortcuts(), tasten(QKeySequence::Paste));
     EXPECT_EQ(bearbeiten[6]->shortcuts(), tasten(QKeySequence::SelectAll));
 
-    EXPECT_EQ(texte(menues[2]), std::vector<std::string>{"&Verbrauch nach Monaten…"});
+    EXPECT_EQ(texte(menues[2]),
+              (std::vector<std::string>{"&Verbrauch nach Monaten…", "&Tarife vergleichen…"}));
     EXPECT_EQ(texte(menues[3]), (std::vector<std::string>{"&Sprache", "&Währung"}));
     EXPECT_EQ(texte(menues[4]), (std::vector<std::string>{"&Lizenzen", "&Über Ventrolo"}));
 

@@ -402,7 +402,10 @@ TEST(Verlaufsliste, TheListTakesTheCardsSpareHeight) {
     while (karte != nullptr && qobject_cast<GasKarte*>(karte) == nullptr)
         karte = karte->parentWidget();
     ASSERT_NE(karte, nullptr);
-    const int unten = a._bEntfernen->mapTo(karte, QPoint(0, a._bEntfernen->height())).y();
+    // Below the buttons' row only the billing year's line.
+    const int knoepfe = a._bEntfernen->mapTo(karte, QPoint(0, a._bEntfernen->height())).y();
+    const int unten = a._lJahr->mapTo(karte, QPoint(0, a._lJahr->height())).y();
+    EXPECT_LE(a._lJahr->mapTo(karte, QPoint(0, 0)).y(), knoepfe + 12);
     EXPECT_LE(karte->height() - unten, 12 + 4) << "the bottom row sits at the card's inset";
 }
 

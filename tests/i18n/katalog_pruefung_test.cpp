@@ -151,6 +151,7 @@ std::vector<std::string> probleme(const std::string& code, const i18n_data::Text
         {"menu.language", "menu.currency"},
         {"menu.about", "menu.licenses"},
         {"btn.cancel", "btn.remove_m"},
+        {"monthly.open", "compare.open"},
     };
     const auto angezeigt = [&](const char* key) -> std::string_view {
         const int i = nr(key);
@@ -227,6 +228,8 @@ TEST(KatalogPruefer, MeldetJedenFehlerEinzeln) {
         "[pl] status.unreadable@few: empty",
         "[pl] status.unreadable@many: empty",
         "[pl] unit.eur_month: 1 times {CT} where English has 0",
+        "[pl] year.estimate@few: empty",
+        "[pl] year.estimate@many: empty",
         "[pl] unit.eur_month: 0 times {CUR} where English has 1",
         "[pl] btn.cancel and btn.remove_m: share the mnemonic \"A\"",
     };

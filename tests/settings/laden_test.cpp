@@ -184,6 +184,31 @@ TEST_F(Laden, WerteUndIhreFallbacks) {
          [](const Daten& d) { EXPECT_EQ(d._waehrung, "EUR"); }},
         {"waehrung", "[allgemein]\nwaehrung=CHF\n",
          [](const Daten& d) { EXPECT_EQ(d._waehrung, "CHF"); }},
+        {"abrechnungsjahr_fehlt", "[tarif]\n",
+         [](const Daten& d) {
+             EXPECT_EQ(d._jahr_tag, 1);
+             EXPECT_EQ(d._jahr_monat, 1);
+             EXPECT_EQ(d._zahlungen, 12);
+         }},
+        {"abrechnungsjahr", "[tarif]\njahr_tag=28\njahr_monat=2\nzahlungen=11\n",
+         [](const Daten& d) {
+             EXPECT_EQ(d._jahr_tag, 28);
+             EXPECT_EQ(d._jahr_monat, 2);
+             EXPECT_EQ(d._zahlungen, 11);
+         }},
+        // A day not in every year, or out of its month, falls back whole to 1 January.
+        {"abrechnungsjahr_29_februar", "[tarif]\njahr_tag=29\njahr_monat=2\n",
+         [](const Daten& d) { EXPECT_EQ(d._jahr_tag * 100 + d._jahr_monat, 101); }},
+        {"abrechnungsjahr_31_april", "[tarif]\njahr_tag=31\njahr_monat=4\n",
+         [](const Daten& d) { EXPECT_EQ(d._jahr_tag * 100 + d._jahr_monat, 101); }},
+        {"abrechnungsjahr_monat_13", "[tarif]\njahr_tag=1\njahr_monat=13\n",
+         [](const Daten& d) { EXPECT_EQ(d._jahr_tag * 100 + d._jahr_monat, 101); }},
+        {"abrechnungsjahr_tag_0", "[tarif]\njahr_tag=0\njahr_monat=10\n",
+         [](const Daten& d) { EXPECT_EQ(d._jahr_tag * 100 + d._jahr_monat, 101); }},
+        {"zahlungen_10", "[tarif]\nzahlungen=10\n",
+         [](const Daten& d) { EXPECT_EQ(d._zahlungen, 12); }},
+        {"zahlungen_text", "[tarif]\nzahlungen=elf\n",
+         [](const Daten& d) { EXPECT_EQ(d._zahlungen, 12); }},
         {"aufteilung_fehlt", "[allgemein]\nsprache=en\n",
          [](const Daten& d) { EXPECT_EQ(d._aufteilung, gas::Aufteilung::tage); }},
         {"aufteilung_heizbedarf", "[allgemein]\nmonatsaufteilung=heizbedarf\n",

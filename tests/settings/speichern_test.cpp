@@ -112,6 +112,17 @@ TEST_F(Speichern, MonatsaufteilungKommtZurueck) {
     EXPECT_EQ(laden_aus(ordner, einstellungen_text(d))._aufteilung, gas::Aufteilung::tage);
 }
 
+TEST_F(Speichern, AbrechnungsjahrKommtZurueck) {
+    Ordner ordner;
+    d._jahr_tag = 15;
+    d._jahr_monat = 10;
+    d._zahlungen = 11;
+    const Daten zurueck = laden_aus(ordner, einstellungen_text(d));
+    EXPECT_EQ(zurueck._jahr_tag, 15);
+    EXPECT_EQ(zurueck._jahr_monat, 10);
+    EXPECT_EQ(zurueck._zahlungen, 11);
+}
+
 TEST_F(Speichern, VerlaufMitUnlesbarenZeilen) {
     Eintrag mit;
     ASSERT_TRUE(zeile_lesen("2023-01-01;2024-01-01;4000;5000;11113;1386.61;1650.07;13.9;8.78;19;"
@@ -255,3 +266,66 @@ TEST(Datei, FehlerWirdGemeldetUndProtokolliert) {
 }
 
 } // namespace
+
+TEST(Angebote, UnlesbareAngeboteKommenUnveraendertZurueck) {
+    Umgebung u;
+    Ordner ordner;
+    const Daten d = laden_aus(ordner, fixture("unreadable_offer.ini"));
+    ASSERT_EQ(d._angebote.size(), 2u);
+    const Angebot& a = d._angebote[0];
+    EXPECT_EQ(a.name, "Stadtwerke Fix\\24");
+    EXPECT_EQ(a.arbeitspreis_ct, 10.5);
+    EXPECT_EQ(a.grundpreis, 150);
+    EXPECT_TRUE(a.preise_brutto);
+    EXPECT_FALSE(a.grundpreis_monat);
+    EXPECT_EQ(a.bonus, 50);
+    EXPECT_EQ(a.garantie_bis, gas::tag_aus(2025, 9, 30));
+    EXPECT_TRUE(d._angebote[1].name.empty());
+    EXPECT_EQ(d._angebote[1].ust_prozent, 7);
+    EXPECT_TRUE(d._angebote[1].grundpreis_monat);
+    EXPECT_EQ(d._angebote[1].garantie_bis, 0);
+    // a gross switch of 2 and a line of six fields
+    ASSERT_EQ(d._angebote_roh.size(), 2u);
+    EXPECT_EQ(d._angebote_roh[0].zeile, "10.5;150;19;2;0;50;");
+    EXPECT_EQ(d._angebote_roh[0].name_roh, "\\sbroken\\t");
+    EXPECT_FALSE(d._angebote_roh[1].hat_name);
+
+    const std::string text = einstellungen_text(d);
+    EXPECT_NE(text.find("[angebote]\nanzahl=4\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("\na2=10.5;150;19;2;0;50;\na2_name=\\sbroken\\t\na3=11;100;19;1;0;0\n"),
+              std::string::npos)
+        << text;
+    const Daten wieder = laden_aus(ordner, text);
+    EXPECT_EQ(einstellungen_text(wieder), text);
+    EXPECT_EQ(wieder._angebote, d._angebote);
+    EXPECT_EQ(wieder._angebote_roh, d._angebote_roh);
+}
+
+TEST(Angebote, BereicheUndHoechstzahl) {
+    Umgebung u;
+    Ordner ordner;
+    struct Fall {
+        const char* name;
+        const char* zeile;
+        bool lesbar;
+    } faelle[] = {
+        {"unit rate at its limit", "1000;0;0;0;0;0;", true},
+        {"unit rate above", "1000.01;0;0;0;0;0;", false},
+        {"negative standing charge", "1;-1;19;0;0;0;", false},
+        {"VAT above 100", "1;1;100.5;0;0;0;", false},
+        {"bonus above its range", "1;1;19;0;0;100001;", false},
+        {"no date", "1;1;19;0;0;0;31.02.2025", false},
+        {"German date", "1;1;19;0;0;0;28.02.2025", true},
+        {"decimal comma", "1,5;1;19;0;0;0;", false},
+        {"eight fields", "1;1;19;0;0;0;;", false},
+    };
+    for (const Fall& f : faelle) {
+        const Daten d =
+            laden_aus(ordner, std::string("[angebote]\nanzahl=1\na0=") + f.zeile + "\n");
+        EXPECT_EQ(d._angebote.size(), f.lesbar ? 1u : 0u) << f.name;
+        EXPECT_EQ(d._angebote_roh.size(), f.lesbar ? 0u : 1u) << f.name;
+    }
+    std::string viele = "[angebote]\nanzahl=25\n";
+    for (int i = 0; i < 25; ++i) viele += "a" + std::to_string(i) + "=1;1;19;0;0;0;\n";
+    EXPECT_EQ(laden_aus(ordner, viele)._angebote.size(), kMaxAngebote);
+}
