@@ -44,6 +44,7 @@ Bericht abgelehnt(std::string grund) {
 Bericht neu_aufbauen() {
     Bericht b;
     b.teile = Bericht::kAlles;
+    b.verlauf.art = Verlaufsaenderung::Art::alles;
     b.speichern = true;
     b.status = std::string();
     return b;
@@ -162,7 +163,9 @@ Bericht Sitzung::abschlagGetippt(const std::string& text) {
         return abgelehnt(
             I18n::instance().trf("f.range.tip", {zahl(kAbschlag.min, 0), zahl(kAbschlag.max, 0)}));
     d_._abschlag = leer || v == 0 ? 0 : v;
-    return aufgezeichnet("abschlag", true, Bericht::kVerlauf);
+    Bericht b = aufgezeichnet("abschlag", true, Bericht::kVerlauf);
+    b.verlauf.art = Verlaufsaenderung::Art::abschlag;
+    return b;
 }
 
 Bericht Sitzung::feldGetippt(TarifFeld feld, const std::string& text) {
@@ -248,25 +251,35 @@ Bericht Sitzung::hinzufuegen() {
             I18n::instance().trp("status.history_full", n, {zahl(static_cast<double>(n), 0)});
         return b;
     }
-    bool ersetzt = false;
+    using Art = Verlaufsaenderung::Art;
+    Verlaufsaenderung aenderung;
     auto& liste = d_._verlauf.aendern();
     // Every entry with the same two dates is this period; all of them take the new values.
-    for (Eintrag& alt : liste) {
-        if (alt.von == e.von && alt.bis == e.bis) {
-            alt = e;
-            ersetzt = true;
-        }
+    // In a list in order they stand together, so the change is one run of entries.
+    for (std::size_t i = 0; i < liste.size(); ++i) {
+        if (liste[i].von != e.von || liste[i].bis != e.bis) continue;
+        if (aenderung.anzahl == 0) aenderung.index = i;
+        liste[i] = e;
+        aenderung.art = Art::ersetzt;
+        aenderung.anzahl = i + 1 - aenderung.index;
     }
+    const bool ersetzt = aenderung.art == Art::ersetzt;
     // The history is kept in order, so a new period goes straight to its place; sorting
     // thousands of entries anew would cost a frame. A list out of order is sorted whole.
-    if (!ersetzt)
-        liste.insert(std::upper_bound(liste.begin(), liste.end(), e, frueher_im_verlauf), e);
-    if (!std::is_sorted(liste.begin(), liste.end(), frueher_im_verlauf))
+    if (!ersetzt) {
+        const auto stelle = std::upper_bound(liste.begin(), liste.end(), e, frueher_im_verlauf);
+        aenderung = {Art::eingefuegt, static_cast<std::size_t>(stelle - liste.begin()), 1};
+        liste.insert(stelle, e);
+    }
+    if (!std::is_sorted(liste.begin(), liste.end(), frueher_im_verlauf)) {
         std::sort(liste.begin(), liste.end(), frueher_im_verlauf);
+        aenderung = {Art::alles, 0, 0};
+    }
     Bericht b = aufgezeichnet("hinzu", false, Bericht::kVerlauf);
     b.status = I18n::instance().trf(ersetzt ? "status.updated" : "status.saved",
                                     {zeitraum_kurz(e.von, e.bis)});
     b.jahr_oeffnen = jahr_von(e.bis);
+    b.verlauf = aenderung;
     return b;
 }
 
@@ -280,6 +293,7 @@ Bericht Sitzung::entfernen(int von, int bis) {
     aenderbar.erase(aenderbar.begin() + k);
     Bericht b = aufgezeichnet("entfernen", false, Bericht::kVerlauf);
     b.status = I18n::instance().trf("status.removed", {zeitraum_kurz(von, bis)});
+    b.verlauf = {Verlaufsaenderung::Art::entfernt, static_cast<std::size_t>(k), 1};
     return b;
 }
 

@@ -49,6 +49,23 @@ inline constexpr TarifFeld kTarifFelder[] = {TarifFeld::arbeitspreis, TarifFeld:
                                              TarifFeld::brennwert,    TarifFeld::zustandszahl,
                                              TarifFeld::ust,          TarifFeld::tage_jahr};
 
+// Where a command changed the saved periods, so a list follows that change alone.
+struct Verlaufsaenderung {
+    enum class Art {
+        nichts,     // the periods are as they were
+        eingefuegt, // one new period, now at index
+        ersetzt,    // anzahl periods from index on took new values; order and years unchanged
+        entfernt,   // the period that stood at index is gone
+        abschlag,   // the payment the periods are checked against changed, nothing else
+        alles,      // anything may differ: read the periods anew
+    };
+    Art art = Art::nichts;
+    std::size_t index = 0;
+    std::size_t anzahl = 0;
+
+    bool operator==(const Verlaufsaenderung&) const = default;
+};
+
 // What a command did, so the window refreshes exactly that.
 struct Bericht {
     enum Teil : unsigned {
@@ -69,6 +86,7 @@ struct Bericht {
     // A new status line ("" clears it); unset leaves it as it is.
     std::optional<std::string> status;
     int jahr_oeffnen = 0; // a year of the list to open, 0 none
+    Verlaufsaenderung verlauf;
 
     bool etwas() const { return teile != 0 || speichern; }
 };

@@ -209,6 +209,8 @@ TEST(KatalogPruefer, MeldetJedenFehlerEinzeln) {
     setze("periods.total@many", "Razem: %s  ·  %d okresów");
 
     const std::vector<std::string> erwartet = {
+        "[pl] acc.year@few: empty",
+        "[pl] acc.year@many: empty",
         "[pl] btn.add: empty",
         "[pl] btn.close: has a \"_\" mnemonic",
         "[pl] cal.month_year: placeholders \"ds\" where English has \"sd\"",
