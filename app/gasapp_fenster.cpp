@@ -119,24 +119,6 @@ void GasApp::fokusAufStand() {
 
 namespace {
 
-double tarifwert(const gas::Tarif& t, TarifFeld feld) {
-    switch (feld) {
-    case TarifFeld::arbeitspreis:
-        return t.arbeitspreis_ct;
-    case TarifFeld::grundpreis:
-        return t.grundpreis_jahr;
-    case TarifFeld::brennwert:
-        return t.brennwert;
-    case TarifFeld::zustandszahl:
-        return t.zustandszahl;
-    case TarifFeld::ust:
-        return t.ust_prozent;
-    case TarifFeld::tage_jahr:
-        return t.tage_jahr;
-    }
-    return 0;
-}
-
 // The view that shows what differs between two documents. A switch goes before the
 // numbers, since turning the standing charge to per month also rewrites its amount; a
 // change of the history alone has no field of its own, nor has a change of the offers,

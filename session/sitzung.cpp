@@ -95,8 +95,8 @@ void Sitzung::position_merken(Punkt oben_links) {
 }
 
 Stand Sitzung::erfassen() const {
-    return Stand{d_._tarif,     d_._abschlag,  d_._anbieter, d_._tarifname, d_._alt_stand,
-                 d_._neu_stand, d_._alt_tag,   d_._neu_tag,  d_._verlauf,   d_._angebote,
+    return Stand{d_._tarif,     d_._abschlag,   d_._anbieter, d_._tarifname, d_._alt_stand,
+                 d_._neu_stand, d_._alt_tag,    d_._neu_tag,  d_._verlauf,   d_._angebote,
                  d_._jahr_tag,  d_._jahr_monat, d_._zahlungen};
 }
 
@@ -469,8 +469,7 @@ double Sitzung::faktor(TarifFeld feld) const {
     return feld == TarifFeld::arbeitspreis && ohne_untereinheit ? 100 : 1;
 }
 
-double Sitzung::wert(TarifFeld feld) const {
-    const gas::Tarif& t = d_._tarif;
+double tarifwert(const gas::Tarif& t, TarifFeld feld) {
     switch (feld) {
     case TarifFeld::arbeitspreis:
         return t.arbeitspreis_ct;
@@ -486,6 +485,10 @@ double Sitzung::wert(TarifFeld feld) const {
         return t.tage_jahr;
     }
     return 0;
+}
+
+double Sitzung::wert(TarifFeld feld) const {
+    return tarifwert(d_._tarif, feld);
 }
 
 std::string Sitzung::feldtext(TarifFeld feld) const {

@@ -66,6 +66,9 @@ struct Verlaufsaenderung {
     bool operator==(const Verlaufsaenderung&) const = default;
 };
 
+// The stored value of a tariff field in t.
+double tarifwert(const gas::Tarif& t, TarifFeld feld);
+
 // What a command did, so the window refreshes exactly that.
 struct Bericht {
     enum Teil : unsigned {
