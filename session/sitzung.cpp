@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <iterator>
 #include <utility>
 
 #include "core/waehrung.h"
@@ -33,6 +34,19 @@ void lesbar_machen(Zaehlerstand& stand) {
     double gelesen = 0;
     if (stand.zahl && !(zahl_lesen(stand.text, gelesen) && gelesen == stand.wert))
         stand = Zaehlerstand::aus_wert(stand.wert);
+}
+
+// Replaces weg, which stands from index ab on, with dazu.
+void ersetzen(Verlauf::Liste& liste, std::size_t ab, const std::vector<Eintrag>& weg,
+              const std::vector<Eintrag>& dazu) {
+    const auto anfang = liste.begin() + static_cast<std::ptrdiff_t>(ab);
+    const std::size_t gleich = std::min(weg.size(), dazu.size());
+    std::copy_n(dazu.begin(), gleich, anfang);
+    const auto rest = anfang + static_cast<std::ptrdiff_t>(gleich);
+    if (weg.size() > gleich)
+        liste.erase(rest, rest + static_cast<std::ptrdiff_t>(weg.size() - gleich));
+    else
+        liste.insert(rest, dazu.begin() + static_cast<std::ptrdiff_t>(gleich), dazu.end());
 }
 
 Bericht abgelehnt(std::string grund) {
@@ -81,6 +95,7 @@ void Sitzung::oeffnen(const std::string& pfad, const std::string& plattform_loca
     }
     undo_.clear();
     redo_.clear();
+    offen_.clear();
     vorher_ = erfassen();
     letzte_quelle_.clear();
 }
@@ -95,8 +110,8 @@ void Sitzung::position_merken(Punkt oben_links) {
 }
 
 Stand Sitzung::erfassen() const {
-    return Stand{d_._tarif,     d_._abschlag, d_._anbieter, d_._tarifname, d_._alt_stand,
-                 d_._neu_stand, d_._alt_tag,  d_._neu_tag,  d_._verlauf};
+    return Stand{d_._tarif,     d_._abschlag,  d_._anbieter, d_._tarifname,
+                 d_._alt_stand, d_._neu_stand, d_._alt_tag,  d_._neu_tag};
 }
 
 void Sitzung::anwenden(const Stand& s) {
@@ -108,7 +123,6 @@ void Sitzung::anwenden(const Stand& s) {
     d_._neu_stand = s.neu_stand;
     d_._alt_tag = s.alt_tag;
     d_._neu_tag = s.neu_tag;
-    d_._verlauf = s.verlauf;
     lesbar_machen(d_._alt_stand);
     lesbar_machen(d_._neu_stand);
     vorher_ = erfassen();
@@ -120,13 +134,27 @@ void Sitzung::geaendert(const std::string& quelle, bool zusammenfassen) {
     const bool zusammen =
         zusammenfassen && quelle == letzte_quelle_ && jetzt - letzte_zeit_ < kZusammenfassen;
     if (!zusammen) {
-        undo_.push_back(vorher_);
+        undo_.push_back({vorher_, std::move(offen_)});
         if (undo_.size() > kMaxSchritte) undo_.pop_front();
         redo_.clear();
+    } else if (!undo_.empty()) {
+        // The step returns to the state before the whole run, history changes included.
+        auto& verlauf = undo_.back().verlauf;
+        verlauf.insert(verlauf.end(), std::make_move_iterator(offen_.begin()),
+                       std::make_move_iterator(offen_.end()));
     }
+    offen_.clear();
     vorher_ = erfassen();
     letzte_quelle_ = zusammenfassen ? quelle : std::string();
     letzte_zeit_ = jetzt;
+}
+
+void Sitzung::verlauf_tauschen(std::size_t ab, std::size_t anzahl, std::vector<Eintrag> neu) {
+    auto& liste = d_._verlauf.aendern();
+    const auto anfang = liste.begin() + static_cast<std::ptrdiff_t>(ab);
+    Austausch a{ab, {anfang, anfang + static_cast<std::ptrdiff_t>(anzahl)}, std::move(neu)};
+    ersetzen(liste, ab, a.alt, a.neu);
+    offen_.push_back(std::move(a));
 }
 
 Bericht Sitzung::aufgezeichnet(const std::string& quelle, bool zusammenfassen, unsigned teile) {
@@ -229,21 +257,29 @@ Bericht Sitzung::hinzufuegen() {
     const Rechnung r = rechnung(d_);
     if (!r.gueltig) return abgelehnt("");
     const Eintrag& e = r.eintrag;
-    bool ersetzt = false;
-    auto& liste = d_._verlauf.aendern();
+    const Verlauf::Liste& liste = d_._verlauf.liste();
+    const auto gleich = [&e](const Eintrag& x) { return x.von == e.von && x.bis == e.bis; };
+    const auto erstes = std::find_if(liste.begin(), liste.end(), gleich);
+    const bool ersetzt = erstes != liste.end();
+    const auto index = [&liste](auto i) { return static_cast<std::size_t>(i - liste.begin()); };
     // Every entry with the same two dates is this period; all of them take the new values.
-    for (Eintrag& alt : liste) {
-        if (alt.von == e.von && alt.bis == e.bis) {
-            alt = e;
-            ersetzt = true;
-        }
+    // The history is kept in order, so those stand together and a new period goes straight
+    // to its place: the step changes one run of entries. A list out of order is sorted whole.
+    if (!std::is_sorted(liste.begin(), liste.end(), frueher_im_verlauf)) {
+        Verlauf::Liste neu = liste;
+        for (Eintrag& x : neu)
+            if (gleich(x)) x = e;
+        if (!ersetzt) neu.push_back(e);
+        std::sort(neu.begin(), neu.end(), frueher_im_verlauf);
+        verlauf_tauschen(0, liste.size(), std::move(neu));
+    } else if (ersetzt) {
+        const auto ende = std::find_if_not(erstes, liste.end(), gleich);
+        const auto anzahl = static_cast<std::size_t>(ende - erstes);
+        verlauf_tauschen(index(erstes), anzahl, std::vector<Eintrag>(anzahl, e));
+    } else {
+        const auto stelle = std::upper_bound(liste.begin(), liste.end(), e, frueher_im_verlauf);
+        verlauf_tauschen(index(stelle), 0, {e});
     }
-    // The history is kept in order, so a new period goes straight to its place; sorting
-    // thousands of entries anew would cost a frame. A list out of order is sorted whole.
-    if (!ersetzt)
-        liste.insert(std::upper_bound(liste.begin(), liste.end(), e, frueher_im_verlauf), e);
-    if (!std::is_sorted(liste.begin(), liste.end(), frueher_im_verlauf))
-        std::sort(liste.begin(), liste.end(), frueher_im_verlauf);
     Bericht b = aufgezeichnet("hinzu", false, Bericht::kVerlauf);
     b.status = I18n::instance().trf(ersetzt ? "status.updated" : "status.saved",
                                     {zeitraum_kurz(e.von, e.bis)});
@@ -256,9 +292,7 @@ Bericht Sitzung::entfernen(int von, int bis) {
     const auto es = std::find_if(liste.begin(), liste.end(),
                                  [&](const Eintrag& e) { return e.von == von && e.bis == bis; });
     if (es == liste.end()) return {};
-    const auto k = es - liste.begin();
-    auto& aenderbar = d_._verlauf.aendern();
-    aenderbar.erase(aenderbar.begin() + k);
+    verlauf_tauschen(static_cast<std::size_t>(es - liste.begin()), 1, {});
     Bericht b = aufgezeichnet("entfernen", false, Bericht::kVerlauf);
     b.status = I18n::instance().trf("status.removed", {zeitraum_kurz(von, bis)});
     return b;
@@ -287,19 +321,28 @@ Bericht Sitzung::waehrungGewaehlt(const std::string& code) {
 
 Bericht Sitzung::appUndo() {
     if (undo_.empty()) return {};
-    redo_.push_back(erfassen());
-    Stand s = std::move(undo_.back());
+    Schritt s = std::move(undo_.back());
     undo_.pop_back();
-    anwenden(s);
+    if (!s.verlauf.empty()) {
+        auto& liste = d_._verlauf.aendern();
+        for (auto a = s.verlauf.rbegin(); a != s.verlauf.rend(); ++a)
+            ersetzen(liste, a->ab, a->neu, a->alt);
+    }
+    redo_.push_back({erfassen(), std::move(s.verlauf)});
+    anwenden(s.stand);
     return neu_aufbauen();
 }
 
 Bericht Sitzung::appRedo() {
     if (redo_.empty()) return {};
-    undo_.push_back(erfassen());
-    Stand s = std::move(redo_.back());
+    Schritt s = std::move(redo_.back());
     redo_.pop_back();
-    anwenden(s);
+    if (!s.verlauf.empty()) {
+        auto& liste = d_._verlauf.aendern();
+        for (const Austausch& a : s.verlauf) ersetzen(liste, a.ab, a.alt, a.neu);
+    }
+    undo_.push_back({erfassen(), std::move(s.verlauf)});
+    anwenden(s.stand);
     return neu_aufbauen();
 }
 
