@@ -183,10 +183,17 @@ bool zu_escapen(std::string_view s) {
 } // namespace
 
 std::string escapen(std::string_view wert) {
-    const bool leerzeichen = !wert.empty() && wert[0] == ' ';
-    if (!leerzeichen && !zu_escapen(wert)) return std::string(wert);
     std::string aus;
-    aus.reserve(wert.size() + 2);
+    escapen_in(aus, wert);
+    return aus;
+}
+
+void escapen_in(std::string& aus, std::string_view wert) {
+    const bool leerzeichen = !wert.empty() && wert[0] == ' ';
+    if (!leerzeichen && !zu_escapen(wert)) {
+        aus.append(wert);
+        return;
+    }
     std::size_t i = 0;
     // Only a leading space needs protection: the reader strips blanks before a value.
     if (leerzeichen) {
@@ -207,7 +214,6 @@ std::string escapen(std::string_view wert) {
         stueck = i + 1;
     }
     aus.append(wert.substr(stueck));
-    return aus;
 }
 
 std::string unescapen(std::string_view roh) {

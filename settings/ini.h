@@ -66,4 +66,6 @@ bool ini_lesen(std::string_view text, Ini& ini);
 std::string ini_text(const Ini& ini);
 
 std::string escapen(std::string_view wert);
+// The same, appended to aus: saving writes some 15,000 values without a copy of each.
+void escapen_in(std::string& aus, std::string_view wert);
 std::string unescapen(std::string_view roh);

@@ -216,11 +216,20 @@ int ganzzahl_wert(const Ini& ini, const char* abschnitt, const char* schluessel,
 }
 
 std::string zahl_ini(double x) {
+    char text[kZahlIniPuffer];
+    return std::string(text, zahl_ini_in(text, x));
+}
+
+char* zahl_ini_in(char* aus, double x) {
     char puffer[64];
     // Most stored numbers have at most four decimals. When x·10^k rounds to an integer m below
     // 1e10, x lies within a few units of 1e-16 of m/10^k, a point of the ten-digit grid, so
     // %.10g prints exactly m/10^k (in fixed form, as 1e-4 <= |x| < 1e10).
-    if (x == 0) return std::signbit(x) ? "-0" : "0";
+    if (x == 0) {
+        if (std::signbit(x)) *aus++ = '-';
+        *aus++ = '0';
+        return aus;
+    }
     constexpr double kPotenz[] = {1, 10, 100, 1000, 10000};
     for (int k = 0; k < 5; ++k) {
         const double m = std::fabs(x * kPotenz[k]);
@@ -242,7 +251,7 @@ std::string zahl_ini(double x) {
             while (ende[-1] == '0') --ende;
             if (ende[-1] == '.') --ende;
         }
-        return std::string(p, ende);
+        return std::copy(p, ende, aus);
     }
     // The shortest text that reads back as x has the digits of %.10g when it has at most ten
     // and x is normal (its rounding error then lies far below the tenth digit); it is then
@@ -261,9 +270,9 @@ std::string zahl_ini(double x) {
         }
         const double betrag = std::fabs(x);
         const bool fest = betrag >= 1e-4 && betrag < 1e10;
-        if (ziffern <= 10 && fest == (e == std::string_view::npos)) return std::string(s);
+        if (ziffern <= 10 && fest == (e == std::string_view::npos))
+            return std::copy(s.begin(), s.end(), aus);
     }
     // to_chars with a precision is defined as printf with that precision in the C locale.
-    const auto r = std::to_chars(puffer, puffer + sizeof puffer, x, std::chars_format::general, 10);
-    return std::string(puffer, r.ptr);
+    return std::to_chars(aus, aus + kZahlIniPuffer, x, std::chars_format::general, 10).ptr;
 }

@@ -30,3 +30,6 @@ bool lesezahl(std::string_view text, double& wert);
 
 // printf "%.10g" in the C locale, whatever the process locale.
 std::string zahl_ini(double x);
+// The same written to aus, which has room for kZahlIniPuffer bytes; returns the end.
+inline constexpr std::size_t kZahlIniPuffer = 64;
+char* zahl_ini_in(char* aus, double x);

@@ -12,3 +12,17 @@ bool zeile_lesen(const std::string& zeile, Eintrag& e);
 
 // 7 fields, or 17 when e carries a tariff.
 std::string zeile_schreiben(const Eintrag& e);
+// Writes the period lines of a whole history. A tariff stays the same for years, so the fields
+// from the tariff on are the previous line's text again while they do not change. The lines
+// hold digits, signs, points, dashes and semicolons only, so they never need escaping.
+class Zeilenschreiber {
+  public:
+    // Appends the line of e to aus: the text zeile_schreiben gives.
+    void anhaengen(std::string& aus, const Eintrag& e);
+
+  private:
+    bool da_ = false;
+    gas::Tarif tarif_;
+    double abschlag_ = 0;
+    std::string tarif_text_; // ";" and the fields from the tariff on, for tarif_ and abschlag_
+};
