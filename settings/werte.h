@@ -13,6 +13,10 @@ std::string text_wert(const Ini& ini, const char* abschnitt, const char* schlues
 
 // The same for a raw value already looked up (null: missing).
 std::string text_aus_roh(const std::string* roh, int limit);
+std::string text_aus_roh(std::string_view roh, int limit);
+// The same without a copy where reading changes nothing: a view of roh, else of the text
+// made in speicher.
+std::string_view text_sicht(std::string_view roh, int limit, std::string& speicher);
 
 // A number of the range, or the fallback.
 double zahl_wert(const Ini& ini, const char* abschnitt, const char* schluessel, double fallback,

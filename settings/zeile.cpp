@@ -31,8 +31,7 @@ bool betrag(std::string_view text, double& wert) {
 
 } // namespace
 
-bool zeile_lesen(const std::string& zeile, Eintrag& e) {
-    const std::string_view z = zeile;
+bool zeile_lesen(std::string_view z, Eintrag& e) {
     std::string_view f[kMaxFelder];
     std::size_t n = 0;
     std::size_t pos = 0;
@@ -45,8 +44,8 @@ bool zeile_lesen(const std::string& zeile, Eintrag& e) {
     if (n != 7 && (n < 15 || n > 17)) return false;
 
     Eintrag r;
-    if (!gas::datum_lesen(std::string(f[0]), r.von)) return false;
-    if (!gas::datum_lesen(std::string(f[1]), r.bis) || r.bis < r.von) return false;
+    if (!gas::datum_lesen(f[0], r.von)) return false;
+    if (!gas::datum_lesen(f[1], r.bis) || r.bis < r.von) return false;
     if (!zahl_in(f[2], 0, 99999999, r.stand_von)) return false;
     if (!zahl_in(f[3], 0, 99999999, r.stand_bis)) return false;
     if (!betrag(f[4], r.kwh) || !betrag(f[5], r.netto) || !betrag(f[6], r.brutto)) return false;
