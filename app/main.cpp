@@ -14,7 +14,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Ventrolo"));
     QApplication::setDesktopFileName(QStringLiteral("example.quillmoor.Ventrolo"));
-    QApplication::setWindowIcon(GasApp::symbol());
+    QApplication::setWindowIcon(GasApp::fenstersymbol());
 
     static GasApp controller;
     QObject::connect(&app, &QApplication::aboutToQuit, &controller, [] { controller.beenden(); });

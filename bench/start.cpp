@@ -127,7 +127,9 @@ struct Fall {
 
 } // namespace
 
-int main() {
+// bench_start [program]: another build of Ventrolo in the place of this one, to compare two.
+int main(int argc, char** argv) {
+    const std::string ventrolo = argc > 1 ? argv[1] : VENTROLO_PROGRAMM;
     if (std::getenv("DISPLAY") == nullptr) {
         std::fprintf(stderr, "bench_start needs an X server: run it under xvfb-run -a\n");
         return 2;
@@ -179,12 +181,12 @@ int main() {
 
     const bool ausfuehrlich = std::getenv("BENCH_AUSFUEHRLICH") != nullptr;
     for (Fall& f : faelle) { // fonts, the dynamic loader's caches, the file in the page cache
-        lauf(b, VENTROLO_PROGRAMM, f.xdg, ausfuehrlich);
+        lauf(b, ventrolo, f.xdg, ausfuehrlich);
         lauf(b, QT_MINIMAL, f.xdg, ausfuehrlich);
     }
     for (int i = 0; i < kLaeufe; ++i) {
         for (Fall& f : faelle) {
-            f.ventrolo.push_back(lauf(b, VENTROLO_PROGRAMM, f.xdg, false));
+            f.ventrolo.push_back(lauf(b, ventrolo, f.xdg, false));
             f.referenz.push_back(lauf(b, QT_MINIMAL, f.xdg, false));
         }
     }
