@@ -1,6 +1,5 @@
 // Ventrolo's entry: the application object, the controller, the event loop.
 #include <QApplication>
-#include <QIcon>
 #include <QLocale>
 
 #include <cstdlib>
@@ -14,7 +13,6 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Ventrolo"));
     QApplication::setDesktopFileName(QStringLiteral("example.quillmoor.Ventrolo"));
-    QApplication::setWindowIcon(GasApp::fenstersymbol());
 
     static GasApp controller;
     QObject::connect(&app, &QApplication::aboutToQuit, &controller, [] { controller.beenden(); });
