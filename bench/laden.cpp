@@ -84,7 +84,7 @@ int main() {
         }
         std::printf("%s: %zu bytes, %zu keys, median of %d runs\n", f.name,
                     std::filesystem::file_size(pfad), schluessel, kLaeufe);
-        gut = messen::zeile(f.name, messen::median(ventrolo), messen::median(referenz), "ms", 2,
+        gut = messen::zeile(f.name, messen::median(ventrolo), messen::median(referenz), "ms", 1,
                             "plain INI reader (inih) keeping every value") &&
               gut;
     }

@@ -121,6 +121,18 @@ inline bool zeile(const std::string& was, double ventrolo, double referenz, cons
     return erreicht;
 }
 
+// A row whose goal is an absolute limit, with the reference beside it for scale.
+inline bool zeile_grenze(const std::string& was, double ventrolo, double referenz,
+                         const char* einheit, double limit, const std::string& referenz_name) {
+    const bool erreicht = ventrolo <= limit;
+    std::printf("| %s | %.3f %s | %s: %.3f %s | %.2f | <= %.2f %s | %s |\n", was.c_str(), ventrolo,
+                einheit, referenz_name.c_str(), referenz, einheit,
+                referenz > 0 ? ventrolo / referenz : 0, limit, einheit,
+                erreicht ? "met" : "MISSED");
+    std::fflush(stdout);
+    return erreicht;
+}
+
 // A row whose goal is an absolute limit rather than a ratio: the reference column names the
 // limit, and the ratio is the figure over it.
 inline bool grenze(const std::string& was, double wert, double limit, const char* einheit) {
