@@ -90,10 +90,12 @@ std::string datum_iso(int tag) {
 
 bool datum_lesen(std::string_view text, int& tag) {
     if (text.size() > 40) return false; // before trimming: a long text of blanks fails too
-    const size_t anfang = text.find_first_not_of(" \t");
-    if (anfang == std::string_view::npos) return false;
-    const size_t ende = text.find_last_not_of(" \t");
-    const std::string_view s = text.substr(anfang, ende - anfang + 1);
+    const auto blank = [](char c) { return c == ' ' || c == '\t'; };
+    size_t anfang = 0, ende = text.size();
+    while (anfang < ende && blank(text[anfang])) ++anfang;
+    while (ende > anfang && blank(text[ende - 1])) --ende;
+    if (anfang == ende) return false;
+    const std::string_view s = text.substr(anfang, ende - anfang);
 
     int j = 0, m = 0, t = 0;
     const bool gelesen =
