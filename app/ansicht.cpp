@@ -99,6 +99,30 @@ QLabel* umbruch(const std::string& text, int breite) {
     return l;
 }
 
+void beschriften(QLabel* name, QWidget* feld) {
+    const QString text = name->text();
+    QString mit_mnemonik;
+    QString ohne;
+    for (const QChar c : text) {
+        if (c == u'_') {
+            mit_mnemonik += u'&';
+            continue;
+        }
+        // With a buddy a label reads "&" as a mnemonic mark; a literal one is doubled.
+        mit_mnemonik += c == u'&' ? QStringLiteral("&&") : QString(c);
+        ohne += c;
+    }
+    name->setText(mit_mnemonik);
+    name->setBuddy(feld);
+    feld->setAccessibleName(ohne);
+}
+
+void beschreiben(QWidget* feld, const std::string& einheit, const std::string& bereich) {
+    std::string text = einheit;
+    if (!text.empty() && !bereich.empty()) text += "\n";
+    feld->setAccessibleDescription(q(text + bereich));
+}
+
 GasKarte* karte(const std::string& titel, QWidget* inhalt) {
     auto* k = new GasKarte;
     auto* stapel = new QVBoxLayout(k);

@@ -28,6 +28,12 @@ QLabel* label(const std::string& text);
 QLabel* klein(const std::string& text);
 // A wrapping secondary label; breite 0 wraps at whatever width the layout gives it.
 QLabel* umbruch(const std::string& text, int breite);
+// Attaches a label to the field it names: the label becomes its buddy (a catalogue "_"
+// gives the Alt mnemonic) and its text the field's accessible name.
+void beschriften(QLabel* name, QWidget* feld);
+// The accessible description of a field: its unit and its allowed range, one a line;
+// either may be empty.
+void beschreiben(QWidget* feld, const std::string& einheit, const std::string& bereich);
 // A card with a bold secondary title above its content.
 GasKarte* karte(const std::string& titel, QWidget* inhalt);
 // Wraps a layout in a plain widget without margins.

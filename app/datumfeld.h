@@ -14,6 +14,10 @@ class GasDatumFeld : public QLineEdit {
     // The open action; a click, Return, Enter, Space or an accessible press runs it.
     std::function<void()> oeffnen;
 
+    // Where the character at stelle is drawn, in the field's coordinates; empty past the
+    // text. Assistive technology asks for it.
+    QRect zeichenRechteck(int stelle) const;
+
   protected:
     void mousePressEvent(QMouseEvent* ereignis) override;
     void mouseMoveEvent(QMouseEvent* ereignis) override;

@@ -6,6 +6,7 @@
 #include <QPointer>
 #include <QString>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -24,8 +25,10 @@ class QIcon;
 class QLabel;
 class QLineEdit;
 class QMainWindow;
+class QMenu;
 class QPushButton;
 class QRadioButton;
+class QGridLayout;
 class QScrollArea;
 class QSocketNotifier;
 class QTimer;
@@ -34,12 +37,20 @@ class QVBoxLayout;
 class QWidget;
 class GasDatumFeld;
 class GasFenster;
+class GasMonatsFenster;
+class GasVergleichsFenster;
 class GasZeile;
 
 // One registered numeric field of the tariff card and the tariff value it edits.
 struct Feld {
     QLineEdit* feld = nullptr;
     TarifFeld art = TarifFeld::arbeitspreis;
+};
+
+// A menu entry or title and where its text comes from, for rewriting it in place.
+struct Menuetext {
+    QPointer<QAction> aktion;
+    std::function<QString()> text;
 };
 
 class GasApp : public QObject {
@@ -77,6 +88,10 @@ class GasApp : public QObject {
     void geometrieMerken();
     void windowDidMove();
     void fokusAufStand();
+    // After undo or redo: the focus goes to the field of what changed since vorher.
+    void fokusAufAenderung(const Stand& vorher);
+    // What the user can change and undo, as the document holds it now.
+    Stand stand() const;
     void status(const std::string& text);
 
     // --- Input fields and validation (gasapp_eingabe.cpp) ---
@@ -92,6 +107,13 @@ class GasApp : public QObject {
 
     // --- Recalculation and costs card (gasapp_kosten.cpp) ---
     void aktualisieren();
+    void jahrAktualisieren();
+    // The same shortly after the last edit: the billing year prices the whole history, which
+    // with thousands of periods costs more than a keystroke may.
+    void jahrBald();
+    static constexpr int kJahrMs = 150;
+    void jahrFelderBauen(QGridLayout* gitter, int zeile, int spalten);
+    void jahresbeginnGewaehlt();
     QWidget* ergebnisKarte();
 
     // --- Tariff card (gasapp_tarif.cpp) ---
@@ -119,8 +141,25 @@ class GasApp : public QObject {
     void hinzufuegen();
     void entfernen(); // asks first; the answer arrives later
 
+    // --- Consumption by month (gasapp_monate.cpp) ---
+    // Opens the window, or brings it to the front when it is open.
+    void monateOeffnen();
+    // Brings an open window up to date with the history, the language and the currency.
+    void monateAktualisieren();
+    QPointer<GasMonatsFenster> _monate;
+
+    // --- Compare tariffs (gasapp_vergleich.cpp) ---
+    void vergleichOeffnen();
+    // Brings an open window up to date with the history, the offers and the language.
+    void vergleichAktualisieren();
+    QPointer<GasVergleichsFenster> _vergleich;
+
     // --- Menus, undo and redo, switching (gasapp_menue.cpp) ---
+    // Builds the menu bar once; on later calls it only rewrites it, see menueTexte.
     void menueBauen();
+    // Writes every menu text in the active language, the marks of the language and the
+    // currency lists and the enabled states anew.
+    void menueTexte();
     void menueZustand(); // enables Undo and Redo as the stacks allow
     void appUndo();
     void appRedo();
@@ -191,6 +230,11 @@ class GasApp : public QObject {
     QPushButton* _bEntfernen = nullptr;
     QComboBox* _cbJahr = nullptr;
     QLabel* _lSumme = nullptr;
+    QLabel* _lJahr = nullptr; // the billing year's balance and forecast
+    // The tariff card's billing year: first day and month, payments a year.
+    QComboBox* _sbJahrTag = nullptr;
+    QComboBox* _cbJahrMonat = nullptr;
+    QComboBox* _cbZahlungen = nullptr;
     // The scroll area, and the widget holding _boxVerlauf that each rebuild replaces.
     QPointer<QScrollArea> _svVerlauf;
     QPointer<QWidget> _listeVerlauf;
@@ -202,6 +246,9 @@ class GasApp : public QObject {
     int _ausgewaehlt = -1;
 
     // Menus.
+    std::vector<Menuetext> _menuetexte; // every entry and title with a catalogue text
+    QMenu* _mSprachen = nullptr;
+    QMenu* _mWaehrungen = nullptr;
     QAction* _aUndo = nullptr;
     QAction* _aRedo = nullptr;
     QObject* _tastenfilter = nullptr; // sends Undo and Redo typed in a field to the model
@@ -213,6 +260,7 @@ class GasApp : public QObject {
     bool _baut = false;
     bool _laedt = false;
     QTimer* _speichern = nullptr;
+    QTimer* _jahr = nullptr;
     int _gespeichert = 0; // writes so far, successful or not
     bool _beendet = false;
     std::string _plattform_locale;

@@ -1,4 +1,5 @@
 // Input fields: the one field factory, registered numeric fields, and what every keystroke does.
+#include <QFocusEvent>
 #include <QLabel>
 #include <QLineEdit>
 
@@ -18,6 +19,23 @@ double ziffer_breite(const QFont& schrift) {
     return QFontMetricsF(schrift).horizontalAdvance(QLatin1Char('0'));
 }
 
+// A line edit keeps its cursor where the last edit left it, so a long supplier name would
+// show its tail. Leaving the field shows its start again; a context menu or another
+// window taking the focus only interrupts the edit.
+class AnfangZeigen : public QObject {
+  public:
+    explicit AnfangZeigen(QLineEdit* feld) : QObject(feld) { feld->installEventFilter(this); }
+
+  protected:
+    bool eventFilter(QObject* ziel, QEvent* ereignis) override {
+        if (ereignis->type() != QEvent::FocusOut) return false;
+        const Qt::FocusReason grund = static_cast<QFocusEvent*>(ereignis)->reason();
+        if (grund != Qt::PopupFocusReason && grund != Qt::ActiveWindowFocusReason)
+            static_cast<QLineEdit*>(ziel)->setCursorPosition(0);
+        return false;
+    }
+};
+
 } // namespace
 
 QLineEdit* GasApp::eingabe(const std::string& text, int breite, bool rechts,
@@ -30,6 +48,8 @@ QLineEdit* GasApp::eingabe(const std::string& text, int breite, bool rechts,
         w = std::max(w, QFontMetricsF(feld->font()).horizontalAdvance(q(platzhalter)) + 16);
     }
     feld->setFixedWidth(static_cast<int>(std::ceil(w)));
+    feld->setCursorPosition(0); // the start of a long text, not its tail
+    new AnfangZeigen(feld);
     // textEdited reports the user's edits only, never text the program sets.
     connect(feld, &QLineEdit::textEdited, this, [this, feld] { textGeaendert(feld); });
     feldmenue_einrichten(*this, feld);
@@ -38,9 +58,12 @@ QLineEdit* GasApp::eingabe(const std::string& text, int breite, bool rechts,
 
 void GasApp::zahlfeldIn(std::vector<QWidget*>& zeile, const std::string& name, TarifFeld art,
                         const std::string& einheit, QLabel** einheitLabel) {
-    zeile.push_back(label(name));
+    QLabel* name_label = label(name);
+    zeile.push_back(name_label);
     QLineEdit* feld = eingabe(_sitzung.feldtext(art), 8, true, nullptr);
     feld->setToolTip(q(_sitzung.bereich_text(art)));
+    beschriften(name_label, feld);
+    beschreiben(feld, einheit, _sitzung.bereich_text(art));
     zeile.push_back(feld);
     QLabel* einheit_label = klein(einheit);
     zeile.push_back(einheit_label);

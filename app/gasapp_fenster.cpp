@@ -1,12 +1,15 @@
 // The window: building its content card by card, placing it, remembering where it was.
+#include <QCheckBox>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QRadioButton>
 #include <QScreen>
 #include <QVBoxLayout>
 
 #include "app/ansicht.h"
+#include "app/datumfeld.h"
 #include "app/fenster.h"
 #include "app/gasapp.h"
 
@@ -32,10 +35,15 @@ void GasApp::inhaltBauen() {
     kopf->addStretch(1);
     kopf->addWidget(_lStatus, 0, Qt::AlignBaseline);
 
+    QWidget* zaehlerkarte = zaehler();
+    QWidget* kostenkarte = ergebnisKarte();
+    // Equal widths: the wider card's sets both, and any further width is shared equally.
+    const int breite = std::max(zaehlerkarte->sizeHint().width(), kostenkarte->minimumWidth());
+    for (QWidget* karte : {zaehlerkarte, kostenkarte}) karte->setMinimumWidth(breite);
     auto* oben = new QHBoxLayout;
     oben->setSpacing(10);
-    oben->addWidget(zaehler(), 1);
-    oben->addWidget(ergebnisKarte(), 1);
+    oben->addWidget(zaehlerkarte, 1);
+    oben->addWidget(kostenkarte, 1);
     auto* links = new QVBoxLayout;
     links->setSpacing(10);
     links->addLayout(oben);
@@ -58,6 +66,7 @@ void GasApp::inhaltBauen() {
     aktualisieren();
     menueBauen();
 
+    jahrAktualisieren();
     _win->layout()->setSizeConstraint(QLayout::SetFixedSize);
     if (sichtbar) inhalt->show(); // a new content shows and is laid out at once
     _win->layout()->activate();
@@ -107,6 +116,68 @@ void GasApp::fokusAufStand() {
     _eNeuStand->setFocus(Qt::OtherFocusReason);
     _eNeuStand->deselect();
     _eNeuStand->end(false);
+}
+
+namespace {
+
+double tarifwert(const gas::Tarif& t, TarifFeld feld) {
+    switch (feld) {
+    case TarifFeld::arbeitspreis:
+        return t.arbeitspreis_ct;
+    case TarifFeld::grundpreis:
+        return t.grundpreis_jahr;
+    case TarifFeld::brennwert:
+        return t.brennwert;
+    case TarifFeld::zustandszahl:
+        return t.zustandszahl;
+    case TarifFeld::ust:
+        return t.ust_prozent;
+    case TarifFeld::tage_jahr:
+        return t.tage_jahr;
+    }
+    return 0;
+}
+
+// The view that shows what differs between two documents. A switch goes before the
+// numbers, since turning the standing charge to per month also rewrites its amount; a
+// change of the history alone has no field of its own, nor has a change of the offers,
+// which the comparison window shows.
+QWidget* zeigt_unterschied(const GasApp& app, const Stand& a, const Stand& b) {
+    if (a.angebote != b.angebote) return nullptr;
+    const auto gewaehlt = [](QRadioButton* x, QRadioButton* y) { return x->isChecked() ? x : y; };
+    if (a.neu_stand != b.neu_stand) return app._eNeuStand;
+    if (a.alt_stand != b.alt_stand) return app._eAltStand;
+    if (a.neu_tag != b.neu_tag) return app._eNeuDatum;
+    if (a.alt_tag != b.alt_tag) return app._eAltDatum;
+    if (a.anbieter != b.anbieter) return app._eAnbieter;
+    if (a.tarifname != b.tarifname) return app._eTarif;
+    if (a.tarif.preise_brutto != b.tarif.preise_brutto)
+        return gewaehlt(app._rbNetto, app._rbBrutto);
+    if (a.tarif.grundpreis_monat != b.tarif.grundpreis_monat)
+        return gewaehlt(app._rbJahr, app._rbMonat);
+    if (a.tarif.kwh_runden != b.tarif.kwh_runden) return app._cbRunden;
+    for (const Feld& f : app._felder)
+        if (tarifwert(a.tarif, f.art) != tarifwert(b.tarif, f.art)) return f.feld;
+    if (a.abschlag != b.abschlag) return app._eAbschlag;
+    return app._eNeuStand;
+}
+
+} // namespace
+
+Stand GasApp::stand() const {
+    const Daten& d = daten();
+    return {d._tarif,   d._abschlag, d._anbieter, d._tarifname, d._alt_stand,  d._neu_stand,
+            d._alt_tag, d._neu_tag,  d._angebote, d._jahr_tag,  d._jahr_monat, d._zahlungen};
+}
+
+void GasApp::fokusAufAenderung(const Stand& vorher) {
+    QWidget* ziel = zeigt_unterschied(*this, vorher, stand());
+    if (ziel == nullptr) return;
+    ziel->setFocus(Qt::OtherFocusReason);
+    if (auto* feld = qobject_cast<QLineEdit*>(ziel)) {
+        feld->deselect();
+        feld->end(false);
+    }
 }
 
 void GasApp::status(const std::string& text) {

@@ -91,14 +91,15 @@ class KalenderWaechter : public QObject {
     QCalendarWidget* kalender_;
 };
 
-// Above the field when there is room on its screen, else below; never past the sides.
+// Below the field when there is room on its screen, else above, so the calendar covers
+// neither the header nor the menu bar; never past the sides.
 QPoint platz_neben(const QWidget* feld, QSize groesse) {
     const QRect anker(feld->mapToGlobal(QPoint(0, 0)), feld->size());
     const QRect schirm = feld->screen() != nullptr ? feld->screen()->availableGeometry()
                                                    : QRect(anker.topLeft(), groesse);
     constexpr int kLuecke = 4;
-    int y = anker.top() - kLuecke - groesse.height();
-    if (y < schirm.top()) y = anker.bottom() + 1 + kLuecke;
+    int y = anker.bottom() + 1 + kLuecke;
+    if (y + groesse.height() > schirm.bottom() + 1) y = anker.top() - kLuecke - groesse.height();
     const int x_max = std::max(schirm.left(), schirm.right() + 1 - groesse.width());
     const int x = std::clamp(anker.center().x() - groesse.width() / 2, schirm.left(), x_max);
     return {x, y};

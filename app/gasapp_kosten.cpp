@@ -108,5 +108,22 @@ QWidget* GasApp::ergebnisKarte() {
     stapel->addLayout(gitter);
     stapel->addSpacing(8 - 2);
     stapel->addWidget(_rPreis, 0, Qt::AlignLeft);
-    return karte(t.tr("card.costs"), huelle(stapel));
+    GasKarte* k = karte(t.tr("card.costs"), huelle(stapel));
+
+    // The card is as wide as the widest texts it shows in this language and currency,
+    // so neither typing nor a result changes the window's width: it is measured with
+    // four-digit amounts and readings; aktualisieren writes the real texts afterwards.
+    const gas::Waehrung& w = gas::waehrung(g_waehrung);
+    const std::string geld = euro(9999.99);
+    _lBetrag->setText(q(geld));
+    _lBetragSub->setText(q(t.trf("sub.gross_period", {zeitraum_text(0, 366)})));
+    _rM3->setText(q(zahl(9999.999, 3) + " m³ = " + zahl(99999.9, 1) + " kWh"));
+    for (QLabel* l : {_rAp, _rGp, _rNetto, _rUst}) l->setText(q(geld));
+    _rPreis->setText(
+        q(gas::geld_einsetzen(t.trf("r.price_line", {zahl(*w.untereinheit != '\0' ? 99.99 : 9.9999,
+                                                          *w.untereinheit != '\0' ? 2 : 4),
+                                                     zahl(99.9999, 4)}),
+                              w)));
+    k->setMinimumWidth(k->sizeHint().width());
+    return k;
 }

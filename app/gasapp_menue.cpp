@@ -64,10 +64,6 @@ QString woertlich(QString text) {
     return text.replace(u'&', QStringLiteral("&&"));
 }
 
-QMenu* untermenue(QMenu* menu, const QString& titel) {
-    return menu->addMenu(titel);
-}
-
 // The text field with the focus in the window, if any.
 QLineEdit* textfeld(const GasApp& app) {
     QWidget* w = QApplication::focusWidget();
@@ -75,11 +71,38 @@ QLineEdit* textfeld(const GasApp& app) {
     return qobject_cast<QLineEdit*>(w);
 }
 
+std::function<QString()> mit_mnemonik(const char* schluessel) {
+    return [schluessel] { return menuetext(schluessel); };
+}
+
+std::function<QString()> ohne_mnemonik(const char* schluessel) {
+    return [schluessel] { return woertlich(q(I18n::instance().tr(schluessel))); };
+}
+
+// An entry whose text comes from the catalogue; it is kept for menueTexte.
+QAction* eintrag(GasApp& app, QMenu* menu, std::function<QString()> text) {
+    QAction* a = menu->addAction(text());
+    app._menuetexte.push_back({a, std::move(text)});
+    return a;
+}
+
+QMenu* untermenue(GasApp& app, QMenu* menu, std::function<QString()> titel) {
+    QMenu* unter = menu->addMenu(titel());
+    app._menuetexte.push_back({unter->menuAction(), std::move(titel)});
+    return unter;
+}
+
+QMenu* hauptmenue(GasApp& app, QMenuBar* leiste, std::function<QString()> titel) {
+    QMenu* menu = leiste->addMenu(titel());
+    app._menuetexte.push_back({menu->menuAction(), std::move(titel)});
+    return menu;
+}
+
 void bearbeitenMenue(GasApp& app, QMenu* menu) {
-    app._aUndo = menu->addAction(menuetext("menu.undo"));
+    app._aUndo = eintrag(app, menu, mit_mnemonik("menu.undo"));
     app._aUndo->setShortcuts(QKeySequence::Undo);
     QObject::connect(app._aUndo, &QAction::triggered, &app, [&app] { app.appUndo(); });
-    app._aRedo = menu->addAction(menuetext("menu.redo"));
+    app._aRedo = eintrag(app, menu, mit_mnemonik("menu.redo"));
     app._aRedo->setShortcuts(QKeySequence::Redo);
     QObject::connect(app._aRedo, &QAction::triggered, &app, [&app] { app.appRedo(); });
     menu->addSeparator();
@@ -96,7 +119,7 @@ void bearbeitenMenue(GasApp& app, QMenu* menu) {
         {"mac.select_all", QKeySequence::SelectAll, [](QLineEdit* f) { f->selectAll(); }},
     };
     for (const Textaktion& t : aktionen) {
-        QAction* a = menu->addAction(woertlich(q(I18n::instance().tr(t.schluessel))));
+        QAction* a = eintrag(app, menu, ohne_mnemonik(t.schluessel));
         a->setShortcuts(t.taste);
         QObject::connect(a, &QAction::triggered, &app, [&app, tun = t.tun] {
             if (QLineEdit* feld = textfeld(app)) tun(feld);
@@ -105,35 +128,47 @@ void bearbeitenMenue(GasApp& app, QMenu* menu) {
 }
 
 // An entry of a choice list, carrying its code. A check mark, not a radio dot, marks the
-// chosen one; choosing it again unchecks a checkable entry, so the mark is set back.
-QAction* auswahl(QMenu* menu, const QString& titel, const std::string& code, bool gewaehlt) {
+// chosen one; menueTexte sets the marks, also back on an entry chosen again, which a
+// checkable entry would otherwise uncheck.
+QAction* auswahl(QMenu* menu, const QString& titel, const std::string& code) {
     QAction* a = menu->addAction(titel);
     a->setData(q(code));
     a->setCheckable(true);
-    a->setChecked(gewaehlt);
-    if (gewaehlt) QObject::connect(a, &QAction::toggled, a, [a] { a->setChecked(true); });
     return a;
 }
 
 void einstellungenMenue(GasApp& app, QMenu* menu) {
-    QMenu* sprachen = untermenue(menu, menuetext("menu.language"));
-    auto sprache = [&](const QString& titel, const std::string& code) {
-        QAction* a = auswahl(sprachen, titel, code, code == app.daten()._sprache);
-        QObject::connect(a, &QAction::triggered, &app,
-                         [&app, a] { app.spracheGewaehlt(str(a->data().toString())); });
+    app._mSprachen = untermenue(app, menu, mit_mnemonik("menu.language"));
+    auto sprache = [&](QAction* a) {
+        QObject::connect(a, &QAction::triggered, &app, [&app, a] {
+            app.spracheGewaehlt(str(a->data().toString()));
+            app.menueTexte();
+        });
     };
-    sprache(woertlich(q(I18n::instance().tr("language.auto"))), "auto");
-    sprachen->addSeparator();
-    for (const Sprache& s : I18n::available()) sprache(woertlich(q(s.name)), s.code);
+    QAction* automatisch = auswahl(app._mSprachen, {}, "auto");
+    app._menuetexte.push_back({automatisch, ohne_mnemonik("language.auto")});
+    sprache(automatisch);
+    app._mSprachen->addSeparator();
+    for (const Sprache& s : I18n::available())
+        sprache(auswahl(app._mSprachen, woertlich(q(s.name)), s.code));
 
-    QMenu* waehrungen = untermenue(menu, menuetext("menu.currency"));
+    app._mWaehrungen = untermenue(app, menu, mit_mnemonik("menu.currency"));
     for (int i = 0; i < gas::waehrung_anzahl(); ++i) {
         const gas::Waehrung& w = gas::waehrung_nr(i);
-        QAction* a = auswahl(waehrungen, woertlich(q(w.code) + QStringLiteral("   ") + q(w.symbol)),
-                             w.code, w.code == g_waehrung);
-        QObject::connect(a, &QAction::triggered, &app,
-                         [&app, a] { app.waehrungGewaehlt(str(a->data().toString())); });
+        QAction* a = auswahl(app._mWaehrungen,
+                             woertlich(q(w.code) + QStringLiteral("   ") + q(w.symbol)), w.code);
+        QObject::connect(a, &QAction::triggered, &app, [&app, a] {
+            app.waehrungGewaehlt(str(a->data().toString()));
+            app.menueTexte();
+        });
     }
+}
+
+void ansichtMenue(GasApp& app, QMenu* menu) {
+    QAction* monate = eintrag(app, menu, mit_mnemonik("monthly.open"));
+    QObject::connect(monate, &QAction::triggered, &app, [&app] { app.monateOeffnen(); });
+    QAction* vergleich = eintrag(app, menu, mit_mnemonik("compare.open"));
+    QObject::connect(vergleich, &QAction::triggered, &app, [&app] { app.vergleichOeffnen(); });
 }
 
 } // namespace
@@ -144,48 +179,65 @@ void GasApp::menueBauen() {
         _tastenfilter = new GasTastenfilter(*this);
         qApp->installEventFilter(_tastenfilter);
     }
-    auto* leiste = new QMenuBar;
+    // The bar is built once. Replacing it unmapped and mapped the window again under X11,
+    // which left the keyboard focus outside the window; a rebuild updates it in place.
+    if (_win->menuWidget() != nullptr) {
+        menueTexte();
+        return;
+    }
+    _menuetexte.clear();
+    auto* leiste = new QMenuBar(_win);
 
 #ifdef Q_OS_MACOS
-    const I18n& t = I18n::instance();
     // The platform's application menu takes the items with these roles and brings Hide
     // itself; the first menu only carries them there.
     QMenu* programm = leiste->addMenu(QStringLiteral("Ventrolo"));
-    QAction* info = programm->addAction(menuetext("menu.about"));
+    QAction* info = eintrag(*this, programm, mit_mnemonik("menu.about"));
     info->setMenuRole(QAction::AboutRole);
     connect(info, &QAction::triggered, this, [this] { ueber(); });
-    QAction* ende = programm->addAction(q(t.trf("mac.quit", {"Ventrolo"})));
+    QAction* ende =
+        eintrag(*this, programm, [] { return q(I18n::instance().trf("mac.quit", {"Ventrolo"})); });
     ende->setMenuRole(QAction::QuitRole);
     ende->setShortcuts(QKeySequence::Quit);
     connect(ende, &QAction::triggered, qApp, &QApplication::quit);
-    bearbeitenMenue(*this, leiste->addMenu(menuetext("menu.edit")));
-    einstellungenMenue(*this, leiste->addMenu(menuetext("menu.settings")));
-    QMenu* fenster = leiste->addMenu(q(t.tr("mac.window")));
-    QAction* klein = fenster->addAction(q(t.tr("mac.minimize")));
+    bearbeitenMenue(*this, hauptmenue(*this, leiste, mit_mnemonik("menu.edit")));
+    ansichtMenue(*this, hauptmenue(*this, leiste, mit_mnemonik("menu.view")));
+    einstellungenMenue(*this, hauptmenue(*this, leiste, mit_mnemonik("menu.settings")));
+    QMenu* fenster = hauptmenue(*this, leiste, ohne_mnemonik("mac.window"));
+    QAction* klein = eintrag(*this, fenster, ohne_mnemonik("mac.minimize"));
     klein->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_M));
     connect(klein, &QAction::triggered, _win, &QWidget::showMinimized);
 #else
-    QMenu* datei = leiste->addMenu(menuetext("menu.file"));
-    QAction* ende = datei->addAction(menuetext("menu.quit"));
+    QMenu* datei = hauptmenue(*this, leiste, mit_mnemonik("menu.file"));
+    QAction* ende = eintrag(*this, datei, mit_mnemonik("menu.quit"));
     ende->setShortcuts(QKeySequence::Quit);
     // Windows-style key schemes, which some platform themes report, have no Quit key.
     if (ende->shortcuts().isEmpty()) ende->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
     connect(ende, &QAction::triggered, qApp, &QApplication::quit);
-    bearbeitenMenue(*this, leiste->addMenu(menuetext("menu.edit")));
-    einstellungenMenue(*this, leiste->addMenu(menuetext("menu.settings")));
-    QMenu* hilfe = leiste->addMenu(menuetext("menu.help"));
-    QAction* lizenzen = hilfe->addAction(menuetext("menu.licenses"));
+    bearbeitenMenue(*this, hauptmenue(*this, leiste, mit_mnemonik("menu.edit")));
+    ansichtMenue(*this, hauptmenue(*this, leiste, mit_mnemonik("menu.view")));
+    einstellungenMenue(*this, hauptmenue(*this, leiste, mit_mnemonik("menu.settings")));
+    QMenu* hilfe = hauptmenue(*this, leiste, mit_mnemonik("menu.help"));
+    QAction* lizenzen = eintrag(*this, hilfe, mit_mnemonik("menu.licenses"));
     connect(lizenzen, &QAction::triggered, this, [this] { this->lizenzen(); });
-    QAction* info = hilfe->addAction(menuetext("menu.about"));
+    QAction* info = eintrag(*this, hilfe, mit_mnemonik("menu.about"));
     info->setMenuRole(QAction::AboutRole);
     connect(info, &QAction::triggered, this, [this] { ueber(); });
 #endif
 
-    // The previous bar is deleted later, so an action of it may still be on the stack.
     _win->setMenuBar(leiste);
-    // A new child of a visible window would only be shown from the event loop, after the
-    // window has taken its fixed size without the bar.
-    leiste->show();
+    menueTexte();
+}
+
+void GasApp::menueTexte() {
+    for (const Menuetext& m : _menuetexte)
+        if (m.aktion) m.aktion->setText(m.text());
+    if (_mSprachen != nullptr)
+        for (QAction* a : _mSprachen->actions())
+            if (a->isCheckable()) a->setChecked(str(a->data().toString()) == daten()._sprache);
+    if (_mWaehrungen != nullptr)
+        for (QAction* a : _mWaehrungen->actions())
+            a->setChecked(str(a->data().toString()) == g_waehrung);
     menueZustand();
 }
 
@@ -195,11 +247,17 @@ void GasApp::menueZustand() {
 }
 
 void GasApp::appUndo() {
+    if (!_sitzung.undo_moeglich()) return;
+    const Stand vorher = stand();
     zeigen(_sitzung.appUndo()); // a step taken rebuilds the window, menus included
+    fokusAufAenderung(vorher);
 }
 
 void GasApp::appRedo() {
+    if (!_sitzung.redo_moeglich()) return;
+    const Stand vorher = stand();
     zeigen(_sitzung.appRedo());
+    fokusAufAenderung(vorher);
 }
 
 void GasApp::spracheGewaehlt(const std::string& code) {

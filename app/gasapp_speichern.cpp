@@ -2,7 +2,6 @@
 #include <QTimer>
 
 #include "app/gasapp.h"
-#include "i18n/i18n.h"
 
 void GasApp::speichernBald() {
     if (_laedt) return; // dropped, not deferred: the launch saves once it is done
@@ -16,6 +15,8 @@ void GasApp::speichernBald() {
 
 void GasApp::speichernJetzt() {
     ++_gespeichert;
-    std::string fehler;
-    if (!_sitzung.speichern(fehler)) status(I18n::instance().trf("status.save_failed", {fehler}));
+    // A failure, a held-back save, a version kept beside the file, or "saved again" after
+    // one of those; an ordinary save leaves the status line alone.
+    const Speicherbericht bericht = _sitzung.speichern();
+    if (!bericht.meldung.empty()) status(bericht.meldung);
 }

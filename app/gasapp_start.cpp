@@ -1,11 +1,13 @@
-// Start-up in its fixed order, the way out, and SIGTERM/SIGINT as an ordinary quit.
+// Start-up in its fixed order, the way out, and SIGTERM, SIGINT and SIGHUP as an ordinary quit.
 #include <QApplication>
 #include <QIcon>
 #include <QLineEdit>
 #include <QSocketNotifier>
 #include <QTimer>
 
+#include <cerrno>
 #include <csignal>
+#include <ctime>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -19,17 +21,33 @@ namespace {
 // Self-pipe: the handler only writes a byte; the main thread reads it and quits.
 int g_rohr[2] = {-1, -1};
 volatile std::sig_atomic_t g_signale = 0;
+long long g_erstes_ns = 0; // when the first signal came; only the handler touches it
+
+constexpr int kEndsignale[] = {SIGTERM, SIGINT, SIGHUP};
+// A second signal this soon after the first waits for the exit save, which takes milliseconds;
+// a later one means the program hangs.
+constexpr long long kGeduldNs = 2'000'000'000;
 
 extern "C" void signal_erhalten(int nummer) {
+    const int errno_vorher = errno;
+    timespec jetzt{};
+    clock_gettime(CLOCK_MONOTONIC, &jetzt);
+    const long long ns = jetzt.tv_sec * 1'000'000'000LL + jetzt.tv_nsec;
     if (g_signale != 0) {
-        // A second signal while quitting: end at once, so a double Ctrl-C never hangs.
-        std::signal(nummer, SIG_DFL);
-        std::raise(nummer);
+        // A second signal while quitting: end at once unless the exit save may still be
+        // running, so a double Ctrl-C neither hangs nor loses the last edit.
+        if (ns - g_erstes_ns >= kGeduldNs) {
+            std::signal(nummer, SIG_DFL);
+            std::raise(nummer);
+        }
+        errno = errno_vorher;
         return;
     }
+    g_erstes_ns = ns;
     g_signale = 1;
     const char byte = static_cast<char>(nummer);
     [[maybe_unused]] const ssize_t n = write(g_rohr[1], &byte, 1);
+    errno = errno_vorher;
 }
 
 } // namespace
@@ -88,12 +106,14 @@ void GasApp::signaleEinrichten() {
         }
         QApplication::quit(); // the same path as the Quit command
     });
+    // SIGHUP too: the terminal that started the program was closed. The handler runs with the
+    // others blocked, so it never interrupts itself.
     struct sigaction sa {};
     sa.sa_handler = signal_erhalten;
     sigemptyset(&sa.sa_mask);
+    for (const int s : kEndsignale) sigaddset(&sa.sa_mask, s);
     sa.sa_flags = SA_RESTART;
-    sigaction(SIGTERM, &sa, nullptr);
-    sigaction(SIGINT, &sa, nullptr);
+    for (const int s : kEndsignale) sigaction(s, &sa, nullptr);
 }
 
 void GasApp::beenden() {
@@ -116,6 +136,8 @@ void GasApp::zeigen(const Bericht& b) {
         if (b.jahr_oeffnen != 0) _jahr_offen[b.jahr_oeffnen] = true;
         if (b.teile & Bericht::kVerlauf) verlaufAnzeigen();
         if (b.teile & Bericht::kKosten) aktualisieren();
+        if (b.teile & Bericht::kAngebote) vergleichAktualisieren();
+        jahrBald();
     }
     if (b.status) status(*b.status);
     menueZustand();

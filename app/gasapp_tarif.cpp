@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QRadioButton>
 
+#include <algorithm>
 #include <functional>
 
 #include "app/ansicht.h"
@@ -85,6 +86,20 @@ QWidget* GasApp::tarifKarte() {
     for (const Feld& f : _felder)
         if (f.art == TarifFeld::brennwert || f.art == TarifFeld::zustandszahl)
             f.feld->setToolTip(q(t.tr("f.calorific.tip")));
+    // A unit label is as wide as its widest variant, so a switch keeps the window's width.
+    gas::Tarif variante = tarif;
+    int ap = 0, gp = 0;
+    for (const bool brutto : {false, true}) {
+        variante.preise_brutto = brutto;
+        ap = std::max(ap, _lApEinheit->fontMetrics().horizontalAdvance(q(ap_einheit(variante))));
+        for (const bool monat : {false, true}) {
+            variante.grundpreis_monat = monat;
+            gp =
+                std::max(gp, _lGpEinheit->fontMetrics().horizontalAdvance(q(gp_einheit(variante))));
+        }
+    }
+    _lApEinheit->setMinimumWidth(ap);
+    _lGpEinheit->setMinimumWidth(gp);
 
     auto* inhalt = new QWidget;
     const auto umschalten = [this] { schalter(); };
@@ -116,9 +131,17 @@ QWidget* GasApp::tarifKarte() {
         name->setMaximumWidth(QWIDGETSIZE_MAX);
         name->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     }
-    gitter->addWidget(label(t.tr("f.provider")), 0, spalte(0), zelle);
+    // A label with its field; a name field is described by its placeholder.
+    const auto benannt = [](const std::string& text, QLineEdit* feld) {
+        QLabel* name = label(text);
+        beschriften(name, feld);
+        return name;
+    };
+    for (QLineEdit* name : {_eAnbieter, _eTarif})
+        name->setAccessibleDescription(name->placeholderText());
+    gitter->addWidget(benannt(t.tr("f.provider"), _eAnbieter), 0, spalte(0), zelle);
     gitter->addWidget(_eAnbieter, 0, spalte(1), 1, 2, Qt::AlignBaseline);
-    gitter->addWidget(label(t.tr("f.tariff")), 0, spalte(3), zelle);
+    gitter->addWidget(benannt(t.tr("f.tariff"), _eTarif), 0, spalte(3), zelle);
     gitter->addWidget(_eTarif, 0, spalte(4), 1, 2, Qt::AlignBaseline);
     for (int r = 0; r < 3; ++r)
         for (int c = 0; c < static_cast<int>(zeilen[r].size()); ++c)
@@ -127,10 +150,13 @@ QWidget* GasApp::tarifKarte() {
     gitter->addWidget(netto_brutto, 4, spalte(1), 1, 2, Qt::AlignBaseline);
     gitter->addWidget(label(t.tr("f.base_per")), 4, spalte(3), zelle);
     gitter->addWidget(jahr_monat, 4, spalte(4), 1, 2, Qt::AlignBaseline);
-    gitter->addWidget(label(t.tr("f.advance")), 5, spalte(0), zelle);
+    const std::string abschlag_einheit = gas::geld_einsetzen(t.tr("unit.eur_month"), w);
+    beschreiben(_eAbschlag, abschlag_einheit, t.trf("f.range.tip", {zahl(0, 0), zahl(100000, 0)}));
+    gitter->addWidget(benannt(t.tr("f.advance"), _eAbschlag), 5, spalte(0), zelle);
     gitter->addWidget(_eAbschlag, 5, spalte(1), zelle);
-    gitter->addWidget(klein(gas::geld_einsetzen(t.tr("unit.eur_month"), w)), 5, spalte(2), zelle);
+    gitter->addWidget(klein(abschlag_einheit), 5, spalte(2), zelle);
     gitter->addWidget(_cbRunden, 6, 0, 1, spalte(5) + 1, zelle);
+    jahrFelderBauen(gitter, 7, spalte(5) + 1);
     inhalt->setLayout(gitter);
     gitter->setContentsMargins(0, 0, 0, 0);
 
@@ -149,6 +175,13 @@ void GasApp::schalterGp() {
 }
 
 void GasApp::einheitenSetzen() {
-    if (_lApEinheit != nullptr) _lApEinheit->setText(q(ap_einheit(daten()._tarif)));
-    if (_lGpEinheit != nullptr) _lGpEinheit->setText(q(gp_einheit(daten()._tarif)));
+    const gas::Tarif& tarif = daten()._tarif;
+    if (_lApEinheit != nullptr) _lApEinheit->setText(q(ap_einheit(tarif)));
+    if (_lGpEinheit != nullptr) _lGpEinheit->setText(q(gp_einheit(tarif)));
+    for (const Feld& f : _felder) {
+        if (f.art == TarifFeld::arbeitspreis)
+            beschreiben(f.feld, ap_einheit(tarif), _sitzung.bereich_text(f.art));
+        if (f.art == TarifFeld::grundpreis)
+            beschreiben(f.feld, gp_einheit(tarif), _sitzung.bereich_text(f.art));
+    }
 }

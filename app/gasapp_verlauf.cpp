@@ -25,6 +25,8 @@
 
 namespace {
 
+constexpr int kZeilenRand = 6; // between a section's rows and the list's sides
+
 // Catalogue button texts may mark a mnemonic with "_"; it is dropped, and a literal "&"
 // must not become a Qt mnemonic either.
 QString knopf_text(const char* schluessel) {
@@ -34,16 +36,36 @@ QString knopf_text(const char* schluessel) {
 }
 
 // The list never sets the card's height: it asks for its minimum and takes whatever
-// the left column leaves, but it is as wide as its rows.
+// the left column leaves. It is as wide as its rows, and at least as wide as a row and a
+// year header of the widest texts, so adding or removing a period keeps the width.
 class GasListe : public QScrollArea {
   public:
+    int muster = 0; // the width of the widest sample row or header
+
     QSize sizeHint() const override {
         const int rand = 2 * frameWidth() + verticalScrollBar()->sizeHint().width();
         const int breite = widget() != nullptr ? widget()->sizeHint().width() : 0;
-        return {breite + rand, minimumHeight()};
+        return {std::max(breite, muster) + rand, minimumHeight()};
     }
     QSize minimumSizeHint() const override { return sizeHint(); }
 };
+
+// The counts that give every plural form of every catalogue language, with up to three
+// digits.
+std::vector<long> alle_pluralformen() {
+    std::vector<long> n;
+    for (long i = 1; i <= 25; ++i) n.push_back(i);
+    for (long i = 100; i <= 111; ++i) n.push_back(i);
+    return n;
+}
+
+// The widest of the texts in the label's font.
+int breitester(const QLabel* l, const std::vector<std::string>& texte) {
+    const QFontMetrics m(l->font());
+    int breite = 0;
+    for (const std::string& t : texte) breite = std::max(breite, m.horizontalAdvance(q(t)));
+    return breite;
+}
 
 // Gross prices of a tariff as the row and its tooltip show them.
 struct Preise {
@@ -122,7 +144,7 @@ struct Abschnitt {
     void zeilen_bauen() {
         zeilen = new QWidget;
         auto* liste = new QVBoxLayout(zeilen);
-        liste->setContentsMargins(6, 0, 6, 0);
+        liste->setContentsMargins(kZeilenRand, 0, kZeilenRand, 0);
         liste->setSpacing(0);
         const std::size_t bis = std::min(ende, app->daten()._verlauf.size());
         for (std::size_t i = anfang; i < bis; ++i)
@@ -130,6 +152,41 @@ struct Abschnitt {
         stapel->insertWidget(stapel->indexOf(kopf) + 1, zeilen);
     }
 };
+
+// A row and a year header of the widest texts of the active language and currency:
+// four-digit amounts and readings for a period, five digits for a year.
+int muster_breite() {
+    const I18n& i18n = I18n::instance();
+    const int von = gas::tag_aus(2088, 8, 28);
+    Eintrag e;
+    e.stand_bis = 9999.999;
+    e.kwh = 99999;
+    e.brutto = 9999.99;
+    e.mit_tarif = true;
+    e.tarif.arbeitspreis_ct = 99.99;
+    e.tarif.grundpreis_jahr = 999.99 * 12;
+    e.tarif.preise_brutto = true;
+    int breite = 0;
+    for (const bool monat : {false, true}) {
+        e.tarif.grundpreis_monat = monat;
+        for (const long tage : alle_pluralformen()) {
+            e.von = von;
+            e.bis = von + static_cast<int>(tage);
+            GasZeile zeile(q(zeitraum_text(e.von, e.bis)), q(euro(e.brutto)),
+                           q(i18n.trf("entry.detail", {zahl(e.stand_bis, 3), zahl(e.kwh, 0)})),
+                           q(tarif_zeile(e)));
+            zeile.setDaumen(true, {}); // a payment may be typed at any time
+            breite = std::max(breite, zeile.sizeHint().width() + 2 * kZeilenRand);
+        }
+    }
+    for (const long n : alle_pluralformen()) {
+        if (n > 99) continue;
+        const GasJahrKopf kopf(
+            2088, q(i18n.trp("periods.year_head", n, {std::to_string(n), euro(99999.99)})));
+        breite = std::max(breite, kopf.sizeHint().width());
+    }
+    return breite;
+}
 
 void abschnitt_bauen(GasApp& app, int jahr, std::size_t anfang, std::size_t ende, bool offen) {
     double summe = 0;
@@ -158,6 +215,9 @@ QWidget* GasApp::verlaufKarte() {
     _bHinzu = new QPushButton(knopf_text("btn.add"));
     _bHinzu->setToolTip(q(i18n.tr("btn.add.tip")));
     connect(_bHinzu, &QPushButton::clicked, this, [this] { hinzufuegen(); });
+    auto* monate = new QPushButton(knopf_text("monthly.button"));
+    monate->setToolTip(q(i18n.tr("monthly.button.tip")));
+    connect(monate, &QPushButton::clicked, this, [this] { monateOeffnen(); });
 
     auto* liste = new GasListe;
     liste->setWidgetResizable(true);
@@ -168,6 +228,8 @@ QWidget* GasApp::verlaufKarte() {
     liste->setMinimumHeight(120);
     liste->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
     liste->viewport()->setAutoFillBackground(false);
+    liste->setAccessibleName(q(i18n.tr("card.periods"))); // the list takes the focus
+    liste->muster = muster_breite();
     auto* dokument = new QWidget;
     auto* dok_stapel = new QVBoxLayout(dokument);
     dok_stapel->setContentsMargins(0, 0, 0, 0);
@@ -180,8 +242,18 @@ QWidget* GasApp::verlaufKarte() {
     _boxVerlauf = nullptr;
 
     _cbJahr = new QComboBox;
+    // On Linux a combo box is read by its current item and labels point to it; the
+    // description says what the choice is for there.
+    _cbJahr->setAccessibleName(q(i18n.tr("acc.total_year")));
+    _cbJahr->setAccessibleDescription(q(i18n.tr("acc.total_year")));
     connect(_cbJahr, &QComboBox::activated, this, [this] { jahrGewaehlt(); });
-    _lSumme = umbruch("", 0); // wraps rather than pushing the button out
+    // The total is one line as wide as its longest text in this language: nothing saved,
+    // or five-digit amounts with every plural form of the count.
+    _lSumme = klein("");
+    std::vector<std::string> summen = {i18n.tr("periods.empty")};
+    for (const long n : alle_pluralformen())
+        summen.push_back(i18n.trp("periods.total", n, {euro(99999.99), std::to_string(n)}));
+    _lSumme->setMinimumWidth(breitester(_lSumme, summen));
     _bEntfernen = new QPushButton(knopf_text("btn.remove"));
     _bEntfernen->setEnabled(false);
     connect(_bEntfernen, &QPushButton::clicked, this, [this] { entfernen(); });
@@ -189,16 +261,26 @@ QWidget* GasApp::verlaufKarte() {
     auto* unten = new QHBoxLayout;
     unten->setSpacing(8);
     unten->addWidget(_cbJahr, 0, Qt::AlignVCenter);
-    // The total takes the free width itself: a wrapping label asks for less than its
-    // text, so beside a spacer it would break a line that fits.
     unten->addWidget(_lSumme, 1, Qt::AlignVCenter);
     unten->addWidget(_bEntfernen, 0, Qt::AlignVCenter);
 
     auto* stapel = new QVBoxLayout;
     stapel->setSpacing(8);
-    stapel->addWidget(_bHinzu);
+    auto* knoepfe = new QHBoxLayout;
+    knoepfe->setSpacing(8);
+    knoepfe->addWidget(_bHinzu, 1);
+    knoepfe->addWidget(monate);
+    stapel->addLayout(knoepfe);
     stapel->addWidget(liste, 1);
     stapel->addLayout(unten);
+    _lJahr = umbruch("", 0);
+    _lJahr->setTextFormat(Qt::RichText);
+    // Its text changes with every edit; the card's width must not.
+    _lJahr->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    // Room for its longest form, so a changing text moves nothing else in the window.
+    _lJahr->setMinimumHeight(_lJahr->fontMetrics().lineSpacing() * 5);
+    _lJahr->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    stapel->addWidget(_lJahr);
     QWidget* inhalt = huelle(stapel);
     inhalt->setMinimumWidth(312);
 
@@ -256,6 +338,8 @@ void GasApp::verlaufAnzeigen() {
     jahreFuellen();
     summeAktualisieren();
     _bEntfernen->setEnabled(false);
+    monateAktualisieren();
+    vergleichAktualisieren();
 }
 
 GasZeile* GasApp::verlaufZeile(const Eintrag& e, int idx) {

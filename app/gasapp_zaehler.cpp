@@ -48,17 +48,54 @@ QWidget* GasApp::zaehler() {
     _bWeiter = new QPushButton(q(t.tr("btn.carry")));
     _bWeiter->setToolTip(q(t.tr("btn.carry.tip")));
     connect(_bWeiter, &QPushButton::clicked, this, [this] { weiter(); });
+    // The button spans the date and the reading column. Each field is as wide as its
+    // column's heading at least, and where the button's text is wider than both columns
+    // the fields grow by the difference, half each, so the button ends with the readings.
+    constexpr int kSpaltenabstand = 8;
+    QLabel* kopf_datum = klein(t.tr("col.date"));
+    QLabel* kopf_stand = klein(t.tr("col.reading"));
+    int datum_breite = std::max(_eAltDatum->minimumWidth(), kopf_datum->sizeHint().width());
+    int stand_breite = std::max(_eAltStand->minimumWidth(), kopf_stand->sizeHint().width());
+    const int fehlt =
+        _bWeiter->sizeHint().width() - (datum_breite + kSpaltenabstand + stand_breite);
+    if (fehlt > 0) {
+        datum_breite += fehlt / 2;
+        stand_breite += fehlt - fehlt / 2;
+    }
+    for (QWidget* feld : {_eAltDatum, _eNeuDatum}) feld->setFixedWidth(datum_breite);
+    for (QWidget* feld : {_eAltStand, _eNeuStand}) feld->setFixedWidth(stand_breite);
+
+    // A row's label names its reading; each field also gets a name of its own, since the
+    // row and the column label together say what it holds.
+    QLabel* vorher = label(t.tr("row.previous"));
+    QLabel* aktuell = label(t.tr("row.current"));
+    beschriften(vorher, _eAltStand);
+    beschriften(aktuell, _eNeuStand);
+    const std::string stand_bereich = t.trf("f.range.tip", {zahl(0, 0), zahl(99999999, 0)});
+    const std::pair<QWidget*, const char*> namen[] = {
+        {_eAltDatum, "acc.date_previous"},
+        {_eAltStand, "acc.reading_previous"},
+        {_eNeuDatum, "acc.date_current"},
+        {_eNeuStand, "acc.reading_current"},
+    };
+    for (const auto& [feld, schluessel] : namen) {
+        feld->setAccessibleName(q(t.tr(schluessel)));
+        if (qobject_cast<GasDatumFeld*>(feld) != nullptr)
+            feld->setAccessibleDescription(q(t.tr("date.placeholder")));
+        else
+            beschreiben(feld, "m³", stand_bereich);
+    }
 
     auto* gitter = new QGridLayout;
     gitter->setVerticalSpacing(6);
-    gitter->setHorizontalSpacing(8);
+    gitter->setHorizontalSpacing(kSpaltenabstand);
     const auto zelle = Qt::AlignLeft | Qt::AlignBaseline;
-    gitter->addWidget(klein(t.tr("col.date")), 0, 1, zelle);
-    gitter->addWidget(klein(t.tr("col.reading")), 0, 2, zelle);
-    gitter->addWidget(label(t.tr("row.previous")), 1, 0, zelle);
+    gitter->addWidget(kopf_datum, 0, 1, zelle);
+    gitter->addWidget(kopf_stand, 0, 2, zelle);
+    gitter->addWidget(vorher, 1, 0, zelle);
     gitter->addWidget(_eAltDatum, 1, 1, zelle);
     gitter->addWidget(_eAltStand, 1, 2, zelle);
-    gitter->addWidget(label(t.tr("row.current")), 2, 0, zelle);
+    gitter->addWidget(aktuell, 2, 0, zelle);
     gitter->addWidget(_eNeuDatum, 2, 1, zelle);
     gitter->addWidget(_eNeuStand, 2, 2, zelle);
     gitter->addWidget(_bWeiter, 3, 1, 1, 2);

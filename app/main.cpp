@@ -2,22 +2,36 @@
 #include <QApplication>
 #include <QLocale>
 
+#include <csignal>
 #include <cstdlib>
 
+#include "app/einzelinstanz.h"
+#include "app/fenster.h"
 #include "app/gasapp.h"
 #include "i18n/anzeige.h"
 #include "settings/datei.h"
 
 int main(int argc, char** argv) {
+    // With standard error closed (ventrolo 2>&1 | true) the first warning or log line would end
+    // the program; ignored, the write just fails and the line is dropped.
+    std::signal(SIGPIPE, SIG_IGN);
     g_waehrung = "EUR";
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Ventrolo"));
     QApplication::setDesktopFileName(QStringLiteral("example.quillmoor.Ventrolo"));
 
-    static GasApp controller;
-    QObject::connect(&app, &QApplication::aboutToQuit, &controller, [] { controller.beenden(); });
-    controller.starten(einstellungen_pfad(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME")),
-                       str(QLocale::system().name()));
+    const std::string pfad =
+        einstellungen_pfad(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"));
+    Einzelinstanz instanz(pfad);
+    if (!instanz.erste()) return 0; // the running program comes to the front instead
+
+    // Declared after the application object, so its windows go while the application still
+    // exists: a menu or window that was ever shown holds a native window that needs it.
+    GasApp controller;
+    QObject::connect(&app, &QApplication::aboutToQuit, &controller,
+                     [&controller] { controller.beenden(); });
+    controller.starten(pfad, str(QLocale::system().name()));
+    instanz.fenster(controller._win);
     controller.signaleEinrichten();
     return app.exec() == 0 ? 0 : 1;
 }

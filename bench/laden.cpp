@@ -48,9 +48,9 @@ int main() {
     bool gut = true;
     for (const Fall& f : faelle) {
         const std::string pfad = ordner + "/" + std::to_string(f.tage) + ".ini";
-        std::string fehler;
-        if (!speichern(messen::dokument(pfad, f.anzahl, f.tage, heute), fehler)) {
-            std::fprintf(stderr, "cannot write %s: %s\n", pfad.c_str(), fehler.c_str());
+        Daten d = messen::dokument(pfad, f.anzahl, f.tage, heute);
+        if (const Speicherbericht b = speichern(d); !b.gespeichert) {
+            std::fprintf(stderr, "cannot write %s: %s\n", pfad.c_str(), b.meldung.c_str());
             return 1;
         }
         std::vector<double> ventrolo, referenz;

@@ -43,16 +43,15 @@ int main() {
         const std::string hier = ordner + "/" + std::to_string(f.tage);
         const std::string boden = hier + "/boden";
         std::filesystem::create_directories(boden);
-        const Daten d = messen::dokument(hier + "/einstellungen.ini", f.anzahl, f.tage, heute);
+        Daten d = messen::dokument(hier + "/einstellungen.ini", f.anzahl, f.tage, heute);
         const std::string text = einstellungen_text(d);
         const std::string boden_ziel = boden + "/einstellungen.ini";
 
         std::vector<double> ventrolo, referenz, nur_text;
-        std::string fehler;
         for (int i = 0; i < kLaeufe; ++i) {
             double t = messen::ms();
-            if (!speichern(d, fehler)) {
-                std::fprintf(stderr, "the save failed: %s\n", fehler.c_str());
+            if (const Speicherbericht b = speichern(d); !b.gespeichert) {
+                std::fprintf(stderr, "the save failed: %s\n", b.meldung.c_str());
                 return 1;
             }
             ventrolo.push_back(messen::ms() - t);

@@ -158,11 +158,9 @@ int main(int argc, char** argv) {
     } verlaeufe[] = {{"5000 weekly periods", 5000, 7}, {"1500 monthly periods", 1500, 30}};
     for (const Geschichte& v : verlaeufe) {
         const std::string xdg = ordner + "/" + std::to_string(v.tage);
-        const Daten d =
-            messen::dokument(xdg + "/Ventrolo/einstellungen.ini", v.anzahl, v.tage, heute);
-        std::string fehler;
-        if (!speichern(d, fehler)) {
-            std::fprintf(stderr, "cannot write the settings file: %s\n", fehler.c_str());
+        Daten d = messen::dokument(xdg + "/Ventrolo/einstellungen.ini", v.anzahl, v.tage, heute);
+        if (const Speicherbericht b = speichern(d); !b.gespeichert) {
+            std::fprintf(stderr, "cannot write the settings file: %s\n", b.meldung.c_str());
             return 1;
         }
         const messen::Gelesen g = messen::nachlesen(d._pfad);

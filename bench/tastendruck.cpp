@@ -72,9 +72,8 @@ int main(int argc, char** argv) {
     const int heute = heute_jetzt();
     Daten d = messen::dokument(pfad, kPerioden, 7, heute);
     d._neu_stand = Zaehlerstand(); // the reading being typed
-    std::string fehler;
-    if (!speichern(d, fehler)) {
-        std::fprintf(stderr, "cannot write %s: %s\n", pfad.c_str(), fehler.c_str());
+    if (const Speicherbericht b = speichern(d); !b.gespeichert) {
+        std::fprintf(stderr, "cannot write %s: %s\n", pfad.c_str(), b.meldung.c_str());
         return 1;
     }
 

@@ -1,5 +1,6 @@
-// What 200 undo steps of each kind cost with 5000 saved periods: the memory they add beyond the
-// document itself, and the time of one undo and one redo.
+// What 200 undo steps of each kind cost with 5000 saved periods (the kinds that add start from
+// 4999, the limit being 5000): the memory they add beyond the document itself, and the time of
+// one undo and one redo.
 #include <malloc.h>
 #include <stdlib.h>
 
@@ -42,6 +43,7 @@ std::size_t dokument_bytes(const Daten& d) {
 
 struct Art {
     const char* name;
+    int perioden; // in the file the steps start on
     // One recorded step, the i-th; t is the session's clock, moved past the merge window.
     std::function<void(Sitzung&, std::size_t i)> schritt;
 };
@@ -53,35 +55,39 @@ int main() {
     std::string ordner =
         (std::filesystem::temp_directory_path() / "ventrolo-bench-undo-XXXXXX").string();
     if (mkdtemp(ordner.data()) == nullptr) return 1;
-    const std::string pfad = ordner + "/einstellungen.ini";
     const int heute = heute_jetzt();
-    {
-        std::string fehler;
-        if (!speichern(messen::dokument(pfad, kPerioden, 7, heute), fehler)) {
-            std::fprintf(stderr, "cannot write %s: %s\n", pfad.c_str(), fehler.c_str());
+    // The history holds at most 5000 periods, so the kinds that add start from one fewer.
+    const auto pfad = [&ordner](int perioden) {
+        return ordner + "/" + std::to_string(perioden) + ".ini";
+    };
+    for (int perioden : {kPerioden, kPerioden - 1}) {
+        Daten d = messen::dokument(pfad(perioden), perioden, 7, heute);
+        if (const Speicherbericht b = speichern(d); !b.gespeichert) {
+            std::fprintf(stderr, "cannot write %s: %s\n", d._pfad.c_str(), b.meldung.c_str());
             return 1;
         }
     }
     const int neu_von = heute + 12, neu_bis = heute + 19; // the period being added, after today
     const Art arten[] = {
-        {"typing a reading",
+        {"typing a reading", kPerioden,
          [](Sitzung& s, std::size_t i) {
              s.standGetippt(Seite::neu, std::to_string(2000100 + i));
          }},
-        {"tariff switch", [](Sitzung& s, std::size_t i) { s.schalter(i % 2 == 0, true, true); }},
-        {"remove",
+        {"tariff switch", kPerioden,
+         [](Sitzung& s, std::size_t i) { s.schalter(i % 2 == 0, true, true); }},
+        {"remove", kPerioden,
          [](Sitzung& s, std::size_t i) {
              const Eintrag& e = s.daten()._verlauf[i * 20]; // spread over the whole list
              s.entfernen(e.von, e.bis);
          }},
-        {"add and remove in turn",
+        {"add and remove in turn", kPerioden - 1,
          [&](Sitzung& s, std::size_t i) {
              if (i % 2 == 0)
                  s.hinzufuegen();
              else
                  s.entfernen(neu_von, neu_bis);
          }},
-        {"add, update and remove in turn",
+        {"add, update and remove in turn", kPerioden - 1,
          [&](Sitzung& s, std::size_t i) {
              if (i % 3 == 2)
                  s.entfernen(neu_von, neu_bis);
@@ -95,8 +101,8 @@ int main() {
         double jetzt = 0;
         Sitzung s([&jetzt] { return jetzt; });
         s.heute = [heute] { return heute; };
-        s.oeffnen(pfad, "en_GB");
-        if (s.daten()._verlauf.size() != static_cast<std::size_t>(kPerioden) ||
+        s.oeffnen(pfad(art.perioden), "en_GB");
+        if (s.daten()._verlauf.size() != static_cast<std::size_t>(art.perioden) ||
             !s.daten()._verlauf_roh.empty()) {
             std::fprintf(stderr, "the file gives back %zu periods\n", s.daten()._verlauf.size());
             return 1;

@@ -2,6 +2,7 @@
 #include "core/zeitraum.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 
 #include "core/kalender.h"
@@ -18,9 +19,12 @@ std::vector<Posten> zeitraeume(std::vector<Ablesung> ablesungen, const Tarif& t)
         const Ablesung& a = ablesungen[i - 1];
         const Ablesung& b = ablesungen[i];
         // A period runs from the day after the earlier reading to the day of the later one;
-        // it takes the later reading's calorific value.
-        Posten p = posten(b.stand - a.stand, b.brennwert, b.tag - a.tag, t);
-        p.von = a.tag + 1;
+        // it takes the later reading's calorific value. Every int is a day, so the count and
+        // the next day are taken in 64 bits and held at the int range: only readings at
+        // opposite ends of it lie more than INT_MAX days apart.
+        const long long tage = std::min<long long>(static_cast<long long>(b.tag) - a.tag, INT_MAX);
+        Posten p = posten(b.stand - a.stand, b.brennwert, static_cast<int>(tage), t);
+        p.von = static_cast<int>(std::min<long long>(a.tag + 1LL, INT_MAX));
         p.bis = b.tag;
         liste.push_back(p);
     }

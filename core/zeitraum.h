@@ -28,6 +28,8 @@ struct Monat {
     double brutto = 0;
 };
 
+// The periods between neighbouring readings, in date order. Any int is a reading's day: a
+// period longer than INT_MAX days counts INT_MAX, and two readings on INT_MAX give von INT_MAX.
 std::vector<Posten> zeitraeume(std::vector<Ablesung> ablesungen, const Tarif& t);
 std::vector<Monat> monate(const std::vector<Posten>& liste, const Tarif& t);
 

@@ -78,6 +78,7 @@ inline std::string beschreiben(const Daten& d, bool normalisiert) {
                     stand(d._neu_stand) + "\nfenster=" + std::to_string(d._geo_da) + " " +
                     z(d._oben_links.x) + " " + z(d._oben_links.y) +
                     "\nmeldung=" + d._meldung_start + "\n";
+    s += "aufteilung=" + std::to_string(static_cast<int>(d._aufteilung)) + "\n";
     for (const Eintrag& e : d._verlauf)
         s += "periode " + std::to_string(e.von) + " " + std::to_string(e.bis) + " " +
              z(e.stand_von) + " " + z(e.stand_bis) + " " + z(e.kwh) + " " + z(e.netto) + " " +
@@ -86,6 +87,14 @@ inline std::string beschreiben(const Daten& d, bool normalisiert) {
     for (const Rohzeile& r : d._verlauf_roh)
         s += "roh [" + r.zeile + "] " + std::to_string(r.hat_anbieter) + "[" + r.anbieter_roh +
              "] " + std::to_string(r.hat_tarif) + "[" + r.tarif_roh + "]\n";
+    for (const Angebot& a : d._angebote)
+        s += "angebot [" + a.name + "] " + z(a.arbeitspreis_ct) + " " + z(a.grundpreis) + " " +
+             z(a.ust_prozent) + " " + std::to_string(a.preise_brutto) +
+             std::to_string(a.grundpreis_monat) + " " + z(a.bonus) + " " +
+             std::to_string(a.garantie_bis) + "\n";
+    for (const Rohangebot& r : d._angebote_roh)
+        s += "angebot roh [" + r.zeile + "] " + std::to_string(r.hat_name) + "[" + r.name_roh +
+             "]\n";
     return s;
 }
 
@@ -128,8 +137,8 @@ inline std::string pruefen(std::string_view bytes, const std::string& ordner) {
     }
 
     // Every text the load produced must pass the file's escaping unchanged.
-    std::vector<std::string> texte = {m1._sprache, m1._anbieter, m1._tarifname,
-                                      m1._alt_stand.text, m1._neu_stand.text};
+    std::vector<std::string> texte = {m1._sprache, m1._anbieter, m1._tarifname, m1._alt_stand.text,
+                                      m1._neu_stand.text};
     for (const Eintrag& e : m1._verlauf) texte.insert(texte.end(), {e.anbieter, e.tarifname});
     for (const std::string& t : texte)
         if (unescapen(escapen(t)) != t) return "escaping does not invert: [" + t + "]";

@@ -84,5 +84,8 @@ std::string desktop_eintrag() {
            "Exec=ventrolo\n"
            "TryExec=ventrolo\n"
            "Terminal=false\n"
-           "Categories=Office;Finance;\n";
+           "Categories=Office;Finance;\n"
+           // One window per settings file: a second start only raises it, so launchers need
+           // not offer a new window. The validator here does not know SingleMainWindow yet.
+           "X-GNOME-SingleWindow=true\n";
 }

@@ -6,10 +6,11 @@
 #include "core/kalender.h"
 #include "i18n/anzeige.h"
 #include "i18n/i18n.h"
+#include "settings/grenzen.h"
 
 bool stand_gueltig(const Zaehlerstand& stand, double& wert) {
     const double v = stand.wert;
-    if (!stand.zahl || !std::isfinite(v) || v < 0 || v > 99999999) return false;
+    if (!stand.zahl || !std::isfinite(v) || v < kStand.min || v > kStand.max) return false;
     wert = v == 0 ? 0 : v;
     return true;
 }

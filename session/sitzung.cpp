@@ -2,27 +2,24 @@
 // card's field table.
 #include "session/sitzung.h"
 
+#include "core/kalender.h"
+
 #include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <iterator>
 #include <utility>
 
+#include "core/kalender.h"
 #include "core/waehrung.h"
 #include "i18n/anzeige.h"
 #include "i18n/i18n.h"
 #include "session/rechnung.h"
+#include "settings/grenzen.h"
 #include "settings/speichern.h"
+#include "settings/werte.h"
 
 namespace {
-
-// The longest prefix of whole characters that fits in the byte limit.
-std::string utf8_kuerzen(const std::string& text, std::size_t grenze) {
-    if (text.size() <= grenze) return text;
-    std::size_t ende = grenze;
-    while (ende > 0 && (static_cast<unsigned char>(text[ende]) & 0xC0) == 0x80) --ende;
-    return text.substr(0, ende);
-}
 
 bool nur_leerraum(const std::string& text) {
     return text.find_first_not_of(" \t") == std::string::npos;
@@ -100,8 +97,8 @@ void Sitzung::oeffnen(const std::string& pfad, const std::string& plattform_loca
     letzte_quelle_.clear();
 }
 
-bool Sitzung::speichern(std::string& fehler) const {
-    return ::speichern(d_, fehler);
+Speicherbericht Sitzung::speichern() {
+    return ::speichern(d_);
 }
 
 void Sitzung::position_merken(Punkt oben_links) {
@@ -110,8 +107,9 @@ void Sitzung::position_merken(Punkt oben_links) {
 }
 
 Stand Sitzung::erfassen() const {
-    return Stand{d_._tarif,     d_._abschlag,  d_._anbieter, d_._tarifname,
-                 d_._alt_stand, d_._neu_stand, d_._alt_tag,  d_._neu_tag};
+    return Stand{d_._tarif,     d_._abschlag,  d_._anbieter,   d_._tarifname,
+                 d_._alt_stand, d_._neu_stand, d_._alt_tag,    d_._neu_tag,
+                 d_._angebote,  d_._jahr_tag,  d_._jahr_monat, d_._zahlungen};
 }
 
 void Sitzung::anwenden(const Stand& s) {
@@ -123,6 +121,10 @@ void Sitzung::anwenden(const Stand& s) {
     d_._neu_stand = s.neu_stand;
     d_._alt_tag = s.alt_tag;
     d_._neu_tag = s.neu_tag;
+    d_._angebote = s.angebote;
+    d_._jahr_tag = s.jahr_tag;
+    d_._jahr_monat = s.jahr_monat;
+    d_._zahlungen = s.zahlungen;
     lesbar_machen(d_._alt_stand);
     lesbar_machen(d_._neu_stand);
     vorher_ = erfassen();
@@ -166,13 +168,15 @@ Bericht Sitzung::aufgezeichnet(const std::string& quelle, bool zusammenfassen, u
 }
 
 Bericht Sitzung::standGetippt(Seite seite, const std::string& text) {
-    (seite == Seite::alt ? d_._alt_stand : d_._neu_stand) = Zaehlerstand::getippt(text);
+    // A pasted tab or line break would be dropped by the next load: the document drops it now.
+    (seite == Seite::alt ? d_._alt_stand : d_._neu_stand) =
+        Zaehlerstand::getippt(ohne_steuerzeichen(text));
     return aufgezeichnet(seite == Seite::alt ? "stand.alt" : "stand.neu", true, Bericht::kKosten);
 }
 
 Bericht Sitzung::namenGetippt(const std::string& anbieter, const std::string& tarifname) {
-    d_._anbieter = utf8_kuerzen(anbieter, kNamenBytes);
-    d_._tarifname = utf8_kuerzen(tarifname, kNamenBytes);
+    d_._anbieter = name_aus_eingabe(anbieter);
+    d_._tarifname = name_aus_eingabe(tarifname);
     return aufgezeichnet("namen", true, Bericht::kKosten);
 }
 
@@ -180,8 +184,9 @@ Bericht Sitzung::abschlagGetippt(const std::string& text) {
     double v = 0;
     const bool leer = nur_leerraum(text);
     if (!leer && !zahl_lesen(text, v)) return abgelehnt("");
-    if (!leer && !(std::isfinite(v) && v >= 0 && v <= 100000))
-        return abgelehnt(I18n::instance().trf("f.range.tip", {zahl(0, 0), zahl(100000, 0)}));
+    if (!leer && !(std::isfinite(v) && v >= kAbschlag.min && v <= kAbschlag.max))
+        return abgelehnt(
+            I18n::instance().trf("f.range.tip", {zahl(kAbschlag.min, 0), zahl(kAbschlag.max, 0)}));
     d_._abschlag = leer || v == 0 ? 0 : v;
     return aufgezeichnet("abschlag", true, Bericht::kVerlauf);
 }
@@ -261,6 +266,15 @@ Bericht Sitzung::hinzufuegen() {
     const auto gleich = [&e](const Eintrag& x) { return x.von == e.von && x.bis == e.bis; };
     const auto erstes = std::find_if(liste.begin(), liste.end(), gleich);
     const bool ersetzt = erstes != liste.end();
+    // Loading reads no more history lines than this: a period beyond would be lost at the
+    // next start. A period already there is still updated.
+    if (!ersetzt && verlauf_voll(d_)) {
+        const auto n = static_cast<long>(kMaxPerioden);
+        Bericht b = abgelehnt("");
+        b.status =
+            I18n::instance().trp("status.history_full", n, {zahl(static_cast<double>(n), 0)});
+        return b;
+    }
     const auto index = [&liste](auto i) { return static_cast<std::size_t>(i - liste.begin()); };
     // Every entry with the same two dates is this period; all of them take the new values.
     // The history is kept in order, so those stand together and a new period goes straight
@@ -296,6 +310,63 @@ Bericht Sitzung::entfernen(int von, int bis) {
     Bericht b = aufgezeichnet("entfernen", false, Bericht::kVerlauf);
     b.status = I18n::instance().trf("status.removed", {zeitraum_kurz(von, bis)});
     return b;
+}
+
+Bericht Sitzung::angebotSetzen(std::size_t i, const Angebot& angebot) {
+    auto& liste = d_._angebote;
+    const bool neu = i == liste.size();
+    if (i > liste.size() || (neu && liste.size() + d_._angebote_roh.size() >= kMaxAngebote))
+        return abgelehnt("");
+    const auto im_bereich = [](double x, double max) { return x >= 0 && x <= max; };
+    if (!im_bereich(angebot.arbeitspreis_ct, 1000) || !im_bereich(angebot.grundpreis, 100000) ||
+        !im_bereich(angebot.ust_prozent, 100) || !im_bereich(angebot.bonus, 100000) ||
+        angebot.garantie_bis < 0 || angebot.garantie_bis > gas::kLetzterTag)
+        return abgelehnt("");
+    Angebot a = angebot;
+    a.name = name_aus_eingabe(a.name);
+    if (!neu && liste[i] == a) return {};
+    if (neu)
+        liste.push_back(std::move(a));
+    else
+        liste[i] = std::move(a);
+    return aufgezeichnet("angebot", false, Bericht::kAngebote);
+}
+
+Bericht Sitzung::angebotEntfernen(std::size_t i) {
+    if (i >= d_._angebote.size()) return {};
+    d_._angebote.erase(d_._angebote.begin() + static_cast<std::ptrdiff_t>(i));
+    return aufgezeichnet("angebot", false, Bericht::kAngebote);
+}
+
+Bericht Sitzung::aufteilungGewaehlt(gas::Aufteilung aufteilung) {
+    if (aufteilung == d_._aufteilung) return {};
+    d_._aufteilung = aufteilung;
+    Bericht b;
+    b.speichern = true;
+    return b;
+}
+
+Bericht Sitzung::jahresbeginnGesetzt(int tag, int monat) {
+    if (!jahresbeginn_gueltig(tag, monat)) {
+        Bericht b;
+        b.angenommen = false;
+        return b;
+    }
+    if (tag == d_._jahr_tag && monat == d_._jahr_monat) return {};
+    d_._jahr_tag = tag;
+    d_._jahr_monat = monat;
+    return aufgezeichnet("jahresbeginn", false, Bericht::kVerlauf);
+}
+
+Bericht Sitzung::zahlungenGesetzt(int zahlungen) {
+    if (zahlungen != 11 && zahlungen != 12) {
+        Bericht b;
+        b.angenommen = false;
+        return b;
+    }
+    if (zahlungen == d_._zahlungen) return {};
+    d_._zahlungen = zahlungen;
+    return aufgezeichnet("zahlungen", false, Bericht::kVerlauf);
 }
 
 Bericht Sitzung::spracheGewaehlt(const std::string& code) {
@@ -347,19 +418,20 @@ Bericht Sitzung::appRedo() {
 }
 
 Bereich Sitzung::bereich(TarifFeld feld) {
+    // Loading's own ranges, so whatever a field takes reads back.
     switch (feld) {
     case TarifFeld::arbeitspreis:
-        return {0, 1000};
+        return kArbeitspreisCt;
     case TarifFeld::grundpreis:
-        return {0, 100000};
+        return kGrundpreis;
     case TarifFeld::brennwert:
-        return {0.001, 100};
+        return kBrennwert;
     case TarifFeld::zustandszahl:
-        return {0.001, 10};
+        return kZustandszahl;
     case TarifFeld::ust:
-        return {0, 100};
+        return kUstProzent;
     case TarifFeld::tage_jahr:
-        return {1, 366};
+        return kTageJahr;
     }
     return {};
 }

@@ -11,6 +11,7 @@
 
 #include "settings/daten.h"
 #include "settings/laden.h"
+#include "settings/speichern.h"
 
 // Seconds of a steady clock; tests hand in their own.
 using Uhr = std::function<double()>;
@@ -27,6 +28,10 @@ struct Stand {
     Zaehlerstand neu_stand;
     int alt_tag = 0;
     int neu_tag = 0;
+    std::vector<Angebot> angebote;
+    int jahr_tag = 1;
+    int jahr_monat = 1;
+    int zahlungen = 12;
 
     bool operator==(const Stand&) const = default;
 };
@@ -62,6 +67,7 @@ struct Bericht {
         kEinheiten = 1u << 2,  // the tariff card's unit texts
         kGrundpreis = 1u << 3, // the standing-charge field's text
         kVerlauf = 1u << 4,    // the saved-periods list
+        kAngebote = 1u << 5,   // the offers of the comparison
         kAlles = ~0u,          // the whole content, menus included
     };
     unsigned teile = 0;
@@ -81,7 +87,6 @@ class Sitzung {
   public:
     static constexpr std::size_t kMaxSchritte = 200;
     static constexpr double kZusammenfassen = 1.5; // seconds between merged keystrokes
-    static constexpr std::size_t kNamenBytes = 120;
 
     explicit Sitzung(Uhr uhr = monotone_sekunden);
 
@@ -94,8 +99,9 @@ class Sitzung {
     // The launch: the presets, the file at pfad, the history in order, the language and
     // currency chosen there made active, and the undo baseline.
     void oeffnen(const std::string& pfad, const std::string& plattform_locale);
-    // Writes the settings file; on failure fehler says why.
-    bool speichern(std::string& fehler) const;
+    // Writes the settings file unless that could lose data (see speichern in settings); the
+    // report says what the status line should show.
+    Speicherbericht speichern();
     // The window's top-left corner; not undoable.
     void position_merken(Punkt oben_links);
 
@@ -111,7 +117,18 @@ class Sitzung {
     // Removes the period with these dates; nothing when no entry has them any more.
     Bericht entfernen(int von, int bis);
     Bericht spracheGewaehlt(const std::string& code);
+    // How the months window spreads a period over its months: saved, but a way of looking
+    // rather than an edit, so not undoable.
+    Bericht aufteilungGewaehlt(gas::Aufteilung aufteilung);
     Bericht waehrungGewaehlt(const std::string& code);
+    // Replaces offer i, or adds one at i == the number of offers while fewer than
+    // kMaxAngebote lines are kept; refused when a price is out of its range.
+    Bericht angebotSetzen(std::size_t i, const Angebot& angebot);
+    Bericht angebotEntfernen(std::size_t i);
+    // The billing year's first day; a day not in every year is refused.
+    Bericht jahresbeginnGesetzt(int tag, int monat);
+    // Payments a year: 11 or 12.
+    Bericht zahlungenGesetzt(int zahlungen);
     Bericht appUndo();
     Bericht appRedo();
 

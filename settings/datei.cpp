@@ -5,7 +5,10 @@
 #include <cerrno>
 #include <climits>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <functional>
+#include <string_view>
 #include <system_error>
 
 #include <dirent.h>
@@ -43,10 +46,6 @@ class Fd {
   private:
     int fd_;
 };
-
-std::string text_zu(int nummer) {
-    return std::generic_category().message(nummer);
-}
 
 std::string ordner_von(const std::string& pfad) {
     const auto schnitt = pfad.rfind('/');
@@ -163,8 +162,19 @@ int ordner_sichern(const std::string& ordner) {
     return r;
 }
 
+Dateikennung kennung_aus(const struct stat& st) {
+    Dateikennung k;
+    k.da = true;
+    k.geraet = st.st_dev;
+    k.knoten = st.st_ino;
+    k.groesse = st.st_size;
+    k.mzeit_s = st.st_mtim.tv_sec;
+    k.mzeit_ns = st.st_mtim.tv_nsec;
+    return k;
+}
+
 // Writes the temporary file completely and durably; returns 0 or the error number.
-int temp_fuellen(Fd& fd, const struct stat* alt, const std::string& inhalt) {
+int temp_fuellen(Fd& fd, const struct stat* alt, const std::string& inhalt, Dateikennung* neu) {
     if (alt != nullptr) {
         // Running as root must not hand the user's file to root. Best effort: only the owner
         // (or root) may change it, and a refusal leaves our own ids on a file the user owns.
@@ -179,6 +189,13 @@ int temp_fuellen(Fd& fd, const struct stat* alt, const std::string& inhalt) {
     (void)::fchmod(fd.get(), alt != nullptr ? (alt->st_mode & 07777) : neue_datei_modus());
     if (const int r = alles_schreiben(fd.get(), inhalt)) return r;
     if (const int r = fsync_bis_fertig(fd.get())) return r;
+    // The rename keeps the file and its modification time, so this is the version on disk.
+    if (neu != nullptr) {
+        struct stat st {};
+        if (::fstat(fd.get(), &st) != 0) return errno;
+        *neu = kennung_aus(st);
+        neu->pruefsumme = pruefsumme(inhalt);
+    }
     return fd.schliessen();
 }
 
@@ -186,7 +203,8 @@ int temp_fuellen(Fd& fd, const struct stat* alt, const std::string& inhalt) {
 
 std::string einstellungen_pfad(const char* xdg_config_home, const char* home) {
     std::string basis;
-    if (xdg_config_home != nullptr && *xdg_config_home != '\0') {
+    // Only an absolute path counts: the base directory rules have a relative one ignored.
+    if (xdg_config_home != nullptr && *xdg_config_home == '/') {
         basis = xdg_config_home;
     } else {
         if (home != nullptr && *home != '\0') {
@@ -203,23 +221,26 @@ std::string einstellungen_pfad(const char* xdg_config_home, const char* home) {
     return basis + "Ventrolo/einstellungen.ini";
 }
 
-bool datei_ersetzen(const std::string& pfad, const std::string& inhalt, std::string& fehler) {
+bool datei_ersetzen(const std::string& pfad, const std::string& inhalt, std::string& fehler,
+                    Dateikennung* neu) {
     if (pfad.empty()) {
-        fehler = text_zu(ENOENT);
+        fehler = fehlertext(ENOENT);
         return false;
     }
     std::string ziel;
     int nummer = 0;
     if (!ziel_aufloesen(pfad, ziel, nummer)) {
-        fehler = text_zu(nummer);
+        fehler = fehlertext(nummer);
         return false;
     }
     if (name_von(ziel).empty()) {
-        fehler = text_zu(EISDIR);
+        fehler = fehlertext(EISDIR);
         return false;
     }
     const std::string ordner = ordner_von(ziel);
-    ordner_anlegen(ordner);
+    // Only our own place is created: a link's target lies where the user put it, and its
+    // folder may be a synced one that is not there yet.
+    if (ziel == pfad) ordner_anlegen(ordner);
 
     struct stat alt {};
     const bool gibt_es = ::stat(ziel.c_str(), &alt) == 0 && S_ISREG(alt.st_mode);
@@ -228,19 +249,19 @@ bool datei_ersetzen(const std::string& pfad, const std::string& inhalt, std::str
     std::string temp = ordner + "/" + rest_anfang(ziel) + std::string(ZUFALL_LAENGE, 'X');
     Fd fd(::mkostemp(temp.data(), O_CLOEXEC));
     if (fd.get() < 0) {
-        fehler = text_zu(errno);
+        fehler = fehlertext(errno);
         return false;
     }
-    nummer = temp_fuellen(fd, gibt_es ? &alt : nullptr, inhalt);
+    nummer = temp_fuellen(fd, gibt_es ? &alt : nullptr, inhalt, neu);
     if (nummer == 0 && ::rename(temp.c_str(), ziel.c_str()) != 0) nummer = errno;
     if (nummer != 0) {
         ::unlink(temp.c_str());
-        fehler = text_zu(nummer);
+        fehler = fehlertext(nummer);
         return false;
     }
     // The new content is in place now; a failure here means it may not survive a power cut.
     if (const int r = ordner_sichern(ordner)) {
-        fehler = text_zu(r);
+        fehler = fehlertext(r);
         return false;
     }
     return true;
@@ -271,6 +292,117 @@ void reste_entfernen(const std::string& pfad) {
         }
     }
     ::closedir(d);
+}
+
+std::string fehlertext(int fehlernummer) {
+    return std::generic_category().message(fehlernummer);
+}
+
+std::size_t pruefsumme(const std::string& inhalt) {
+    return std::hash<std::string_view>{}(inhalt);
+}
+
+Lesen datei_lesen(const std::string& pfad, std::string& inhalt, Dateikennung& kennung,
+                  int& fehlernummer) {
+    // Non-blocking, so that a FIFO in the file's place cannot stop the launch.
+    Fd fd(::open(pfad.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+    if (fd.get() < 0) {
+        fehlernummer = errno;
+        // A plain file where a folder should be means there is no settings file either.
+        return errno == ENOENT || errno == ENOTDIR ? Lesen::fehlt : Lesen::fehler;
+    }
+    struct stat st {};
+    if (::fstat(fd.get(), &st) != 0) {
+        fehlernummer = errno;
+        return Lesen::fehler;
+    }
+    if (!S_ISREG(st.st_mode)) return Lesen::keine_datei;
+    std::string text;
+    if (st.st_size > 0) text.reserve(static_cast<std::size_t>(st.st_size));
+    char puffer[65536];
+    while (true) {
+        const ssize_t n = ::read(fd.get(), puffer, sizeof puffer);
+        if (n > 0) {
+            text.append(puffer, static_cast<std::size_t>(n));
+        } else if (n == 0) {
+            break;
+        } else if (errno != EINTR) {
+            // Using the part read so far would let the next save drop the rest.
+            fehlernummer = errno;
+            return Lesen::fehler;
+        }
+    }
+    kennung = kennung_aus(st);
+    kennung.pruefsumme = pruefsumme(text);
+    inhalt = std::move(text);
+    return Lesen::gelesen;
+}
+
+Dateikennung kennung_jetzt(const std::string& pfad) {
+    struct stat st {};
+    if (::stat(pfad.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return {};
+    return kennung_aus(st);
+}
+
+std::string verweisziel(const std::string& pfad) {
+    std::string ziel;
+    int nummer = 0;
+    if (!ziel_aufloesen(pfad, ziel, nummer)) return pfad;
+    // The folder without links and "..", so messages name the place where the file really is.
+    char echt[PATH_MAX];
+    if (::realpath(ordner_von(ziel).c_str(), echt) == nullptr) return ziel;
+    const std::string ordner = echt;
+    return (ordner == "/" ? ordner : ordner + "/") + name_von(ziel);
+}
+
+bool verweis_ohne_ziel(const std::string& pfad, std::string& ziel) {
+    // Each part of the path from the front: a missing plain part is a first start, a link
+    // that points to nothing is a place that is not there yet.
+    for (std::size_t ende = pfad.find('/', 1);; ende = pfad.find('/', ende + 1)) {
+        const std::string teil = pfad.substr(0, ende);
+        struct stat st {};
+        if (::lstat(teil.c_str(), &st) != 0) return false;
+        if (S_ISLNK(st.st_mode) && ::stat(teil.c_str(), &st) != 0 && errno == ENOENT) {
+            std::string verweis(PATH_MAX, '\0');
+            const ssize_t n = ::readlink(teil.c_str(), verweis.data(), verweis.size());
+            verweis.resize(n > 0 ? static_cast<std::size_t>(n) : 0);
+            ziel =
+                !verweis.empty() && verweis[0] != '/' ? ordner_von(teil) + "/" + verweis : verweis;
+            return true;
+        }
+        if (ende == std::string::npos) return false;
+    }
+}
+
+bool kopie_behalten(const std::string& pfad, const std::string& kopie, std::string& fehler) {
+    if (::link(pfad.c_str(), kopie.c_str()) == 0) return true;
+    // FAT and some network or FUSE file systems have no second names: copy.
+    if (errno != EPERM && errno != EXDEV && errno != ENOTSUP && errno != EOPNOTSUPP &&
+        errno != EMLINK) {
+        fehler = fehlertext(errno);
+        return false;
+    }
+    std::string inhalt;
+    Dateikennung k;
+    int nummer = 0;
+    if (datei_lesen(pfad, inhalt, k, nummer) != Lesen::gelesen) {
+        fehler = fehlertext(nummer != 0 ? nummer : EINVAL);
+        return false;
+    }
+    Fd fd(::open(kopie.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
+    if (fd.get() < 0) {
+        fehler = fehlertext(errno);
+        return false;
+    }
+    nummer = alles_schreiben(fd.get(), inhalt);
+    if (nummer == 0) nummer = fsync_bis_fertig(fd.get());
+    if (nummer == 0) nummer = fd.schliessen();
+    if (nummer != 0) {
+        ::unlink(kopie.c_str());
+        fehler = fehlertext(nummer);
+        return false;
+    }
+    return true;
 }
 
 void protokoll(const std::string& zeile) {

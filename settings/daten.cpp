@@ -1,7 +1,11 @@
 // Meter readings read and written in the regional format active at the time.
 #include "settings/daten.h"
 
+#include <algorithm>
+#include <utility>
+
 #include "i18n/anzeige.h"
+#include "settings/werte.h"
 
 Zaehlerstand Zaehlerstand::getippt(const std::string& text) {
     Zaehlerstand z;
@@ -12,5 +16,9 @@ Zaehlerstand Zaehlerstand::getippt(const std::string& text) {
 }
 
 Zaehlerstand Zaehlerstand::aus_wert(double wert) {
-    return Zaehlerstand{zahl_kurz(wert), wert, true};
+    // Every digit the file holds, with the regional decimal sign: ten digits would change a
+    // reading with more, and 0.00001 would become 1e-05, which the regional reader refuses.
+    std::string text = zahl_ini(wert);
+    std::replace(text.begin(), text.end(), '.', fmt().dezimal);
+    return Zaehlerstand{std::move(text), wert, true};
 }

@@ -7,13 +7,21 @@
 #include <string>
 #include <vector>
 
+#include "core/monatsbilanz.h"
 #include "core/tarif.h"
+#include "settings/dateistand.h"
 
 // A closed numeric range, used by loading and by the input fields.
 struct Bereich {
     double min = 0;
     double max = 0;
 };
+
+// A first day of the billing year: one that every year has (1 to 28 February).
+constexpr bool jahresbeginn_gueltig(int tag, int monat) noexcept {
+    constexpr int n[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    return monat >= 1 && monat <= 12 && tag >= 1 && tag <= n[monat - 1];
+}
 
 // One saved period with the tariff in force when it was saved.
 struct Eintrag {
@@ -60,7 +68,8 @@ struct Zaehlerstand {
 
     // text read in the regional format active now.
     static Zaehlerstand getippt(const std::string& text);
-    // wert written in the regional format active now.
+    // wert written in the regional format active now, with every digit, no grouping and no
+    // exponent, so that reading the text gives exactly wert.
     static Zaehlerstand aus_wert(double wert);
 
     bool operator==(const Zaehlerstand&) const = default;
@@ -109,6 +118,33 @@ class Verlauf {
     std::shared_ptr<Liste> d_;
 };
 
+// Another supplier's tariff to price the household's own use with. Prices are read as the
+// tariff's: net or gross by preise_brutto, the standing charge per month by grundpreis_monat.
+struct Angebot {
+    std::string name;
+    double arbeitspreis_ct = 0;
+    double grundpreis = 0;
+    double ust_prozent = 19;
+    bool preise_brutto = true;
+    bool grundpreis_monat = false;
+    double bonus = 0;     // gross, paid once in the first year
+    int garantie_bis = 0; // day number of the price guarantee's end, 0 none; a note only
+
+    bool operator==(const Angebot&) const = default;
+};
+
+// At most this many offers, readable or not, are kept.
+inline constexpr std::size_t kMaxAngebote = 20;
+
+// An offer line of the file that could not be read, kept verbatim (still escaped).
+struct Rohangebot {
+    std::string zeile;
+    std::string name_roh;
+    bool hat_name = false;
+
+    bool operator==(const Rohangebot&) const = default;
+};
+
 // The part of the application's model that the settings file holds.
 struct Daten {
     std::string _pfad;
@@ -122,9 +158,19 @@ struct Daten {
     Zaehlerstand _neu_stand;
     Verlauf _verlauf;
     std::vector<Rohzeile> _verlauf_roh;
+    std::vector<Angebot> _angebote;
+    std::vector<Rohangebot> _angebote_roh;
     std::string _sprache;
     std::string _waehrung = "EUR";
+    gas::Aufteilung _aufteilung = gas::Aufteilung::tage; // how the months window splits periods
+    // The billing year: its first day (a date every year has, so never 29 February) and the
+    // payments the supplier charges in it.
+    int _jahr_tag = 1;
+    int _jahr_monat = 1;
+    int _zahlungen = 12; // 11 or 12
     std::string _meldung_start;
     Punkt _oben_links;
     bool _geo_da = false;
+    // Not the user's data: the file on disk as loading and the saves found it.
+    Dateistand _datei;
 };

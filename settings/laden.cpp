@@ -1,13 +1,9 @@
 // Loading the settings file: every key with its fallback, damaged files set aside.
 #include "settings/laden.h"
 
-#include <cerrno>
-#include <cstdio>
+#include <algorithm>
 #include <cstdlib>
-#include <fcntl.h>
 #include <string_view>
-#include <sys/stat.h>
-#include <unistd.h>
 #include <vector>
 
 #include "core/kalender.h"
@@ -15,57 +11,19 @@
 #include "i18n/anzeige.h"
 #include "i18n/i18n.h"
 #include "settings/datei.h"
+#include "settings/grenzen.h"
 #include "settings/ini.h"
+#include "settings/speichern.h"
 #include "settings/werte.h"
 #include "settings/zeile.h"
 
 namespace {
 
-enum class Datei { fehlt, kaputt, gelesen };
-
-Datei datei_lesen(const std::string& pfad, std::string& inhalt) {
-    // Non-blocking, so that a FIFO in the file's place cannot stop the launch.
-    const int fd = ::open(pfad.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) return errno == ENOENT ? Datei::fehlt : Datei::kaputt;
-    Datei ergebnis = Datei::gelesen;
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ergebnis = Datei::kaputt;
-    } else {
-        if (st.st_size > 0) inhalt.reserve(static_cast<std::size_t>(st.st_size));
-        char puffer[65536];
-        while (true) {
-            const ssize_t n = ::read(fd, puffer, sizeof puffer);
-            if (n > 0) {
-                inhalt.append(puffer, static_cast<std::size_t>(n));
-            } else if (n == 0) {
-                break;
-            } else if (errno != EINTR) {
-                // Using the part read so far would let the next save drop the rest.
-                ergebnis = Datei::kaputt;
-                break;
-            }
-        }
-    }
-    ::close(fd);
-    return ergebnis;
-}
-
-void beiseitelegen(Daten& d, const LadeUmgebung& u) {
-    const std::tm jetzt = u.jetzt();
-    char stempel[32];
-    if (std::strftime(stempel, sizeof stempel, "%Y%m%d-%H%M%S", &jetzt) == 0) return;
-    const std::string ziel = d._pfad + ".kaputt-" + stempel;
-    if (std::rename(d._pfad.c_str(), ziel.c_str()) != 0) return;
-    d._meldung_start = I18n::instance().trf("status.file_broken", {ziel});
-}
-
-// A stored reading becomes display text in the active regional format.
 // A stored reading in the regional format of the chosen language; a text that is no
 // stored number is kept as it is and read as the user would have typed it.
-Zaehlerstand stand_text(const std::string& text) {
+Zaehlerstand stand_anzeige(const std::string& text) {
     double x = 0;
-    if (lesezahl(text, x) && x >= 0 && x <= 99999999) return Zaehlerstand::aus_wert(x);
+    if (lesezahl(text, x) && x >= kStand.min && x <= kStand.max) return Zaehlerstand::aus_wert(x);
     return Zaehlerstand::getippt(text);
 }
 
@@ -76,24 +34,35 @@ int datum_wert(const Ini& ini, const char* schluessel) {
 
 void tarif_lesen(const Ini& ini, Daten& d) {
     gas::Tarif& t = d._tarif;
-    t.arbeitspreis_ct = zahl_wert(ini, "tarif", "arbeitspreis_ct", t.arbeitspreis_ct, {0, 1000});
-    t.grundpreis_jahr = zahl_wert(ini, "tarif", "grundpreis_jahr", t.grundpreis_jahr, {0, 100000});
-    t.ust_prozent = zahl_wert(ini, "tarif", "ust_prozent", t.ust_prozent, {0, 100});
-    t.brennwert = zahl_wert(ini, "tarif", "brennwert", t.brennwert, {0.001, 100});
-    t.zustandszahl = zahl_wert(ini, "tarif", "zustandszahl", t.zustandszahl, {0.001, 10});
-    t.tage_jahr = static_cast<int>(zahl_wert(ini, "tarif", "tage_jahr", t.tage_jahr, {1, 366}));
     t.preise_brutto = schalter_wert(ini, "tarif", "preise_brutto", false);
     t.kwh_runden = schalter_wert(ini, "tarif", "kwh_runden", t.kwh_runden);
     t.grundpreis_monat = schalter_wert(ini, "tarif", "grundpreis_monat", false);
-    d._abschlag = zahl_wert(ini, "tarif", "abschlag", 0, {0, 100000});
+    t.arbeitspreis_ct =
+        zahl_wert(ini, "tarif", "arbeitspreis_ct", t.arbeitspreis_ct, kArbeitspreisCt);
+    t.grundpreis_jahr = zahl_wert(ini, "tarif", "grundpreis_jahr", t.grundpreis_jahr,
+                                  grundpreis_bereich(t.grundpreis_monat));
+    t.ust_prozent = zahl_wert(ini, "tarif", "ust_prozent", t.ust_prozent, kUstProzent);
+    t.brennwert = zahl_wert(ini, "tarif", "brennwert", t.brennwert, kBrennwert);
+    t.zustandszahl = zahl_wert(ini, "tarif", "zustandszahl", t.zustandszahl, kZustandszahl);
+    t.tage_jahr = static_cast<int>(zahl_wert(ini, "tarif", "tage_jahr", t.tage_jahr, kTageJahr));
+    d._abschlag = zahl_wert(ini, "tarif", "abschlag", 0, kAbschlag);
+    // The billing year's first day: a day that is not in every year falls back to 1 January.
+    const int tag = ganzzahl_wert(ini, "tarif", "jahr_tag", 1);
+    const int monat = ganzzahl_wert(ini, "tarif", "jahr_monat", 1);
+    if (jahresbeginn_gueltig(tag, monat)) {
+        d._jahr_tag = tag;
+        d._jahr_monat = monat;
+    }
+    const int zahlungen = ganzzahl_wert(ini, "tarif", "zahlungen", 12);
+    d._zahlungen = zahlungen == 11 ? 11 : 12;
 }
 
 // The file read once: the history's lines by their number, as views into the file's text, and
-// everything else as a document. Only the keys z0, z1, … below 5000 (with _anbieter and _tarif)
-// are taken apart, written as the loader asks for them; any other key goes to the document.
+// everything else as a document. Only the keys z0, z1, … below the history's limit (with
+// _anbieter and _tarif) are taken apart, written as the loader asks for them; any other key
+// goes to the document.
 class Dateileser final : public IniLeser {
   public:
-    static constexpr std::size_t kMaxZeilen = 5000;
     // A view whose data() is null: the key is missing.
     struct Zeile {
         std::string_view zeile, anbieter, tarif;
@@ -116,9 +85,9 @@ class Dateileser final : public IniLeser {
     bool zeilenteil(std::string_view k, std::string_view roh) {
         if (k.size() < 2 || k[0] != 'z' || k[1] < '0' || k[1] > '9') return false;
         std::size_t i = 1, n = 0;
-        for (; i < k.size() && k[i] >= '0' && k[i] <= '9' && i <= 4; ++i)
+        for (; i < k.size() && k[i] >= '0' && k[i] <= '9' && i <= 9; ++i)
             n = n * 10 + static_cast<std::size_t>(k[i] - '0');
-        if ((k[1] == '0' && i > 2) || n >= kMaxZeilen) return false; // never asked for
+        if ((k[1] == '0' && i > 2) || n >= kMaxPerioden) return false; // never asked for
         const std::string_view rest_name = k.substr(i);
         std::string_view Zeile::*teil = nullptr;
         if (rest_name.empty())
@@ -141,7 +110,7 @@ class Dateileser final : public IniLeser {
 
 void verlauf_lesen(const Ini& ini, const std::vector<Dateileser::Zeile>& zeilen, Daten& d) {
     int n = ganzzahl_wert(ini, "verlauf", "anzahl", 0);
-    if (n > 5000) n = 5000;
+    if (n > static_cast<int>(kMaxPerioden)) n = static_cast<int>(kMaxPerioden);
     if (n < 1) return;
     Verlauf::Liste& liste = d._verlauf.aendern();
     liste.reserve(liste.size() + static_cast<std::size_t>(n));
@@ -172,6 +141,36 @@ void verlauf_lesen(const Ini& ini, const std::vector<Dateileser::Zeile>& zeilen,
     }
 }
 
+// The offers of the comparison: a line of prices and a name each, up to kMaxAngebote.
+void angebote_lesen(const Ini& ini, Daten& d) {
+    const int n =
+        std::min(ganzzahl_wert(ini, "angebote", "anzahl", 0), static_cast<int>(kMaxAngebote));
+    for (int i = 0; i < n; ++i) {
+        const std::string k = "a" + std::to_string(i);
+        const std::string k_name = k + "_name";
+        const std::string* roh = ini.roh("angebote", k);
+        if (roh == nullptr) continue;
+        Angebot a;
+        if (angebot_lesen(text_aus_roh(roh, 200), a)) {
+            a.name = text_wert(ini, "angebote", k_name.c_str(), 120);
+            d._angebote.push_back(std::move(a));
+            continue;
+        }
+        Rohangebot r;
+        r.zeile = *roh;
+        if (const std::string* name = ini.roh("angebote", k_name)) {
+            r.name_roh = *name;
+            r.hat_name = true;
+        }
+        d._angebote_roh.push_back(std::move(r));
+    }
+}
+
+// The months window's split: one of two words; anything else, or none, splits by days.
+gas::Aufteilung aufteilung_lesen(const std::string& text) {
+    return text == "heizbedarf" ? gas::Aufteilung::heizbedarf : gas::Aufteilung::tage;
+}
+
 } // namespace
 
 std::tm ortszeit_jetzt() {
@@ -179,6 +178,11 @@ std::tm ortszeit_jetzt() {
     std::tm t{};
     localtime_r(&jetzt, &t);
     return t;
+}
+
+std::string zeitstempel(const std::tm& zeit) {
+    char text[32];
+    return std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &zeit) != 0 ? text : "";
 }
 
 int heute_jetzt() {
@@ -223,15 +227,29 @@ void laden(Daten& d, const LadeUmgebung& u) {
 
     std::string inhalt;
     Dateileser leser;
-    const Datei datei = datei_lesen(d._pfad, inhalt);
-    const bool kaputt =
-        datei == Datei::kaputt || (datei == Datei::gelesen && !ini_durchgehen(inhalt, leser));
-    if (datei == Datei::fehlt || kaputt) {
+    Dateikennung kennung;
+    int fehlernummer = 0;
+    const Lesen gelesen = datei_lesen(d._pfad, inhalt, kennung, fehlernummer);
+    const bool lesbar = gelesen == Lesen::gelesen && ini_durchgehen(inhalt, leser);
+    if (!lesbar) {
         waehlen();
         d._tarifname = i18n.tr("default.tariff_name");
-        if (kaputt) beiseitelegen(d, u);
+        if (gelesen == Lesen::fehlt) {
+            if (verweis_ohne_ziel(d._pfad, d._datei.verweisziel)) {
+                d._datei.sperre = Sperre::verweis;
+                d._meldung_start = sperre_meldung(d._datei);
+                protokoll("Einstellungen: Verweisziel fehlt: " + d._datei.verweisziel +
+                          "; Speichern zurückgehalten");
+            }
+        } else {
+            const std::string sicherung =
+                beiseitelegen(d, u.jetzt(), gelesen == Lesen::fehler ? fehlernummer : 0);
+            d._meldung_start = !sicherung.empty() ? i18n.trf("status.file_broken", {sicherung})
+                                                  : sperre_meldung(d._datei);
+        }
         return;
     }
+    d._datei.bekannt = kennung;
     const Ini& ini = leser.rest;
 
     d._sprache = text_wert(ini, "allgemein", "sprache", 10);
@@ -239,6 +257,7 @@ void laden(Daten& d, const LadeUmgebung& u) {
     const std::string w = text_wert(ini, "allgemein", "waehrung", 3);
     if (gas::waehrung_bekannt(w)) d._waehrung = w;
     waehlen();
+    d._aufteilung = aufteilung_lesen(text_wert(ini, "allgemein", "monatsaufteilung", 12));
 
     if (ini.roh("tarif", "anbieter") != nullptr)
         d._anbieter = text_wert(ini, "tarif", "anbieter", 120);
@@ -250,13 +269,15 @@ void laden(Daten& d, const LadeUmgebung& u) {
     if (ini.abschnitte().count("zaehler") != 0) {
         d._alt_tag = datum_wert(ini, "letzter_datum");
         d._neu_tag = datum_wert(ini, "aktueller_datum");
-        d._alt_stand = stand_text(text_wert(ini, "zaehler", "letzter_stand", 16));
-        d._neu_stand = stand_text(text_wert(ini, "zaehler", "aktueller_stand", 16));
+        // As long as any number text: every reading the window takes is stored in fewer.
+        d._alt_stand = stand_anzeige(text_wert(ini, "zaehler", "letzter_stand", kZahlBytes));
+        d._neu_stand = stand_anzeige(text_wert(ini, "zaehler", "aktueller_stand", kZahlBytes));
         // A date without a reading is stale: the next reading is taken today.
         if (d._neu_stand.text.empty()) d._neu_tag = u.heute();
     }
 
     verlauf_lesen(ini, leser.zeilen, d);
+    angebote_lesen(ini, d);
     if (!d._verlauf_roh.empty()) {
         const auto m = static_cast<long>(d._verlauf_roh.size());
         d._meldung_start = i18n.trp("status.unreadable", m, {std::to_string(m)});

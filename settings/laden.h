@@ -9,6 +9,8 @@
 
 // The local time now, from the system clock.
 std::tm ortszeit_jetzt();
+// The local time as the names of kept files carry it: YYYYmmdd-HHMMSS.
+std::string zeitstempel(const std::tm& zeit);
 // Today's local date as a day number.
 int heute_jetzt();
 

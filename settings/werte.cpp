@@ -146,10 +146,7 @@ std::string text_aus_roh(std::string_view roh, int limit) {
     std::size_t einheiten = 0;
     if (!utf8_gueltig(text, einheiten)) return {};
     if (einheiten > grenze) text = kuerzen(text, limit);
-    std::erase_if(text, [](char c) {
-        const auto b = static_cast<unsigned char>(c);
-        return b < 0x20 || b == 0x7F;
-    });
+    text = ohne_steuerzeichen(std::move(text));
     // A removed control byte can join what it separated (regional indicators pair up anew), so
     // the next load would cut again and the text would change with every save. Cutting until
     // nothing changes gives at once the text that stays.
@@ -159,6 +156,23 @@ std::string text_aus_roh(std::string_view roh, int limit) {
         text = std::move(kuerzer);
     }
     return text;
+}
+
+std::string ohne_steuerzeichen(std::string text) {
+    std::erase_if(text, [](char c) {
+        const auto b = static_cast<unsigned char>(c);
+        return b < 0x20 || b == 0x7F;
+    });
+    return text;
+}
+
+std::string name_aus_eingabe(const std::string& text) {
+    constexpr std::size_t kGrenze = 120; // bytes; never more UTF-16 code units than that
+    std::string name = ohne_steuerzeichen(text);
+    if (name.size() <= kGrenze) return name;
+    std::size_t ende = kGrenze;
+    while (ende > 0 && (static_cast<unsigned char>(name[ende]) & 0xC0) == 0x80) --ende;
+    return name.substr(0, ende);
 }
 
 namespace {
@@ -196,7 +210,7 @@ bool kurze_dezimalzahl(std::string_view t, double& wert) {
 } // namespace
 
 bool lesezahl(std::string_view text, double& wert) {
-    if (text.empty() || text.size() > 40) return false;
+    if (text.empty() || text.size() > static_cast<std::size_t>(kZahlBytes)) return false;
     if (kurze_dezimalzahl(text, wert)) return true;
     const char* const ende = text.data() + text.size();
     // Both round correctly, so where from_chars takes the whole text strtod gives the same
@@ -220,7 +234,7 @@ bool lesezahl(std::string_view text, double& wert) {
 double zahl_wert(const Ini& ini, const char* abschnitt, const char* schluessel, double fallback,
                  Bereich bereich) {
     double x = 0;
-    if (!lesezahl(text_wert(ini, abschnitt, schluessel, 40), x)) return fallback;
+    if (!lesezahl(text_wert(ini, abschnitt, schluessel, kZahlBytes), x)) return fallback;
     if (x < bereich.min || x > bereich.max) return fallback;
     return x;
 }
@@ -248,21 +262,22 @@ std::string zahl_ini(double x) {
 }
 
 char* zahl_ini_in(char* aus, double x) {
-    char puffer[64];
-    // Most stored numbers have at most four decimals. When x·10^k rounds to an integer m below
-    // 1e10, x lies within a few units of 1e-16 of m/10^k, a point of the ten-digit grid, so
-    // %.10g prints exactly m/10^k (in fixed form, as 1e-4 <= |x| < 1e10).
     if (x == 0) {
         if (std::signbit(x)) *aus++ = '-';
         *aus++ = '0';
         return aus;
     }
+    char puffer[400]; // DBL_MAX has 309 integer digits
+    // Most stored numbers have at most four decimals. When m = x·10^k is a whole number below
+    // 1e10 and m / 10^k (one correctly rounded division, as reading does) gives x again, the
+    // digits of m are x's text: below 1e10 a unit in the last place is under 2e-6, so no other
+    // text with at most four decimals reads back as x, and none with fewer characters does.
     constexpr double kPotenz[] = {1, 10, 100, 1000, 10000};
     for (int k = 0; k < 5; ++k) {
         const double m = std::fabs(x * kPotenz[k]);
         if (!(m < 1e10)) break;
         const auto ganz = static_cast<long long>(m);
-        if (static_cast<double>(ganz) != m) continue;
+        if (static_cast<double>(ganz) != m || m / kPotenz[k] != std::fabs(x)) continue;
         // Digits right-aligned in puffer (at least k + 1, so 0.5 keeps its 0), the point k places
         // from the right, trailing zeros of the decimals dropped.
         char* ende = puffer + sizeof puffer;
@@ -280,26 +295,12 @@ char* zahl_ini_in(char* aus, double x) {
         }
         return std::copy(p, ende, aus);
     }
-    // The shortest text that reads back as x has the digits of %.10g when it has at most ten
-    // and x is normal (its rounding error then lies far below the tenth digit); it is then
-    // the %.10g text itself when it also chose the same layout (fixed for 1e-4 <= |x| < 1e10,
-    // with an exponent of at least two digits otherwise).
-    if (std::isnormal(x)) {
-        const auto r = std::to_chars(puffer, puffer + sizeof puffer, x);
-        const std::string_view s(puffer, static_cast<std::size_t>(r.ptr - puffer));
-        const std::size_t e = s.find('e');
-        int ziffern = 0;
-        bool fuehrend = true;
-        for (const char c : s.substr(0, e)) {
-            if (c < '0' || c > '9') continue;
-            if (c != '0') fuehrend = false;
-            if (!fuehrend) ++ziffern;
-        }
-        const double betrag = std::fabs(x);
-        const bool fest = betrag >= 1e-4 && betrag < 1e10;
-        if (ziffern <= 10 && fest == (e == std::string_view::npos))
-            return std::copy(s.begin(), s.end(), aus);
-    }
-    // to_chars with a precision is defined as printf with that precision in the C locale.
-    return std::to_chars(aus, aus + kZahlIniPuffer, x, std::chars_format::general, 10).ptr;
+    // The shortest digits that read back as exactly x, in fixed notation: the regional reader
+    // of the readings takes no exponent. Only where that would pass the 40 bytes a file number
+    // may have (below about 1e-23, or beyond 1e40) the exponent form is taken, which strtod
+    // reads back just as exactly.
+    auto r = std::to_chars(puffer, puffer + sizeof puffer, x, std::chars_format::fixed);
+    if (r.ec != std::errc() || r.ptr - puffer > kZahlBytes)
+        r = std::to_chars(puffer, puffer + sizeof puffer, x, std::chars_format::scientific);
+    return std::copy(puffer, r.ptr, aus);
 }

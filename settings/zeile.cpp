@@ -9,22 +9,23 @@
 #include <string_view>
 
 #include "core/kalender.h"
+#include "settings/grenzen.h"
 #include "settings/werte.h"
 
 namespace {
 
 constexpr std::size_t kMaxFelder = 18; // 17 cuts; the rest is one more field
 
-bool zahl_in(std::string_view text, double min, double max, double& wert) {
+bool zahl_in(std::string_view text, Bereich b, double& wert) {
     double x = 0;
-    if (!lesezahl(text, x) || x < min || x > max) return false;
+    if (!lesezahl(text, x) || x < b.min || x > b.max) return false;
     wert = x;
     return true;
 }
 
-bool betrag(std::string_view text, double& wert) {
+bool betrag(std::string_view text, double grenze, double& wert) {
     double x = 0;
-    if (!lesezahl(text, x) || std::fabs(x) > 1e9) return false;
+    if (!lesezahl(text, x) || std::fabs(x) > grenze) return false;
     wert = x;
     return true;
 }
@@ -46,24 +47,26 @@ bool zeile_lesen(std::string_view z, Eintrag& e) {
     Eintrag r;
     if (!gas::datum_lesen(f[0], r.von)) return false;
     if (!gas::datum_lesen(f[1], r.bis) || r.bis < r.von) return false;
-    if (!zahl_in(f[2], 0, 99999999, r.stand_von)) return false;
-    if (!zahl_in(f[3], 0, 99999999, r.stand_bis)) return false;
-    if (!betrag(f[4], r.kwh) || !betrag(f[5], r.netto) || !betrag(f[6], r.brutto)) return false;
+    if (!zahl_in(f[2], kStand, r.stand_von)) return false;
+    if (!zahl_in(f[3], kStand, r.stand_bis)) return false;
+    if (!betrag(f[4], kMaxKwh, r.kwh) || !betrag(f[5], kMaxBetrag, r.netto) ||
+        !betrag(f[6], kMaxBetrag, r.brutto))
+        return false;
     r.mit_tarif = n > 7;
     if (r.mit_tarif) {
         gas::Tarif& t = r.tarif;
         double tage = 0;
-        if (!zahl_in(f[7], 0, 1000, t.arbeitspreis_ct)) return false;
-        if (!zahl_in(f[8], 0, 100000, t.grundpreis_jahr)) return false;
-        if (!zahl_in(f[9], 0, 100, t.ust_prozent)) return false;
-        if (!zahl_in(f[10], 0.001, 100, t.brennwert)) return false;
-        if (!zahl_in(f[11], 0.001, 10, t.zustandszahl)) return false;
-        if (!zahl_in(f[12], 1, 366, tage)) return false;
+        t.grundpreis_monat = n >= 16 && f[15] == "1";
+        if (!zahl_in(f[7], kArbeitspreisCt, t.arbeitspreis_ct)) return false;
+        if (!zahl_in(f[8], grundpreis_bereich(t.grundpreis_monat), t.grundpreis_jahr)) return false;
+        if (!zahl_in(f[9], kUstProzent, t.ust_prozent)) return false;
+        if (!zahl_in(f[10], kBrennwert, t.brennwert)) return false;
+        if (!zahl_in(f[11], kZustandszahl, t.zustandszahl)) return false;
+        if (!zahl_in(f[12], kTageJahr, tage)) return false;
         t.tage_jahr = static_cast<int>(tage);
         t.preise_brutto = f[13] == "1";
         t.kwh_runden = f[14] == "1";
-        t.grundpreis_monat = n >= 16 && f[15] == "1";
-        if (n == 17 && !zahl_in(f[16], 0, 100000, r.abschlag)) return false;
+        if (n == 17 && !zahl_in(f[16], kAbschlag, r.abschlag)) return false;
     }
     e = std::move(r);
     return true;
@@ -131,4 +134,40 @@ void Zeilenschreiber::anhaengen(std::string& aus, const Eintrag& e) {
         da_ = true;
     }
     aus += tarif_text_;
+}
+
+bool angebot_lesen(const std::string& zeile, Angebot& a) {
+    std::string_view f[8];
+    std::size_t n = 0;
+    std::size_t pos = 0;
+    const std::string_view z = zeile;
+    while (n < std::size(f)) {
+        const std::size_t semi = z.find(';', pos);
+        f[n++] = z.substr(pos, semi == std::string_view::npos ? semi : semi - pos);
+        if (semi == std::string_view::npos) break;
+        pos = semi + 1;
+    }
+    if (n != 7) return false;
+    Angebot r;
+    if ((f[3] != "0" && f[3] != "1") || (f[4] != "0" && f[4] != "1")) return false;
+    r.preise_brutto = f[3] == "1";
+    r.grundpreis_monat = f[4] == "1";
+    if (!zahl_in(f[0], kArbeitspreisCt, r.arbeitspreis_ct)) return false;
+    if (!zahl_in(f[1], grundpreis_bereich(r.grundpreis_monat), r.grundpreis)) return false;
+    if (!zahl_in(f[2], kUstProzent, r.ust_prozent)) return false;
+    if (!zahl_in(f[5], kBonus, r.bonus)) return false;
+    if (!f[6].empty() && !gas::datum_lesen(std::string(f[6]), r.garantie_bis)) return false;
+    r.name = std::move(a.name);
+    a = std::move(r);
+    return true;
+}
+
+std::string angebot_schreiben(const Angebot& a) {
+    std::string z;
+    for (double x : {a.arbeitspreis_ct, a.grundpreis, a.ust_prozent}) z += zahl_ini(x) + ';';
+    z += a.preise_brutto ? "1;" : "0;";
+    z += a.grundpreis_monat ? "1;" : "0;";
+    z += zahl_ini(a.bonus) + ';';
+    if (a.garantie_bis != 0) z += gas::datum_iso(a.garantie_bis);
+    return z;
 }

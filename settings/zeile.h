@@ -13,9 +13,11 @@ bool zeile_lesen(std::string_view zeile, Eintrag& e);
 
 // 7 fields, or 17 when e carries a tariff.
 std::string zeile_schreiben(const Eintrag& e);
+
 // Writes the period lines of a whole history. A tariff stays the same for years, so the fields
 // from the tariff on are the previous line's text again while they do not change. The lines
-// hold digits, signs, points, dashes and semicolons only, so they never need escaping.
+// hold digits, signs, points, exponents, dashes and semicolons only, so they never need
+// escaping.
 class Zeilenschreiber {
   public:
     // Appends the line of e to aus: the text zeile_schreiben gives.
@@ -27,3 +29,9 @@ class Zeilenschreiber {
     double abschlag_ = 0;
     std::string tarif_text_; // ";" and the fields from the tariff on, for tarif_ and abschlag_
 };
+
+// An offer's prices as one line: unit rate; standing charge; VAT; gross (1/0); monthly
+// (1/0); bonus; the guarantee's end as an ISO date or empty. The name is a key of its own.
+// False, with a untouched, when any field breaks its rule.
+bool angebot_lesen(const std::string& zeile, Angebot& a);
+std::string angebot_schreiben(const Angebot& a);

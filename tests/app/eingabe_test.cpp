@@ -65,6 +65,32 @@ TEST(Eingabe, NamesAreCutToWholeCharactersWithinTheByteLimit) {
     EXPECT_EQ(a._eAnbieter->text().size(), 70) << "the field keeps what was typed";
 }
 
+// Pasting keeps tabs and line breaks in a field, but loading drops them: the model holds
+// only what comes back from the file.
+TEST(Eingabe, PastedControlCharactersDoNotReachTheModel) {
+    TestFenster f;
+    GasApp& a = f.app;
+    f.einfuegen(a._eAnbieter, QStringLiteral("Stadt\twerke\nNord\r"));
+    EXPECT_EQ(a.daten()._anbieter, "StadtwerkeNord");
+    f.einfuegen(a._eTarif, QStringLiteral("\\sGas\x01 Plus"));
+    EXPECT_EQ(a.daten()._tarifname, "\\sGas Plus");
+    f.einfuegen(a._eNeuStand, QStringLiteral("12\n5"));
+    EXPECT_EQ(a.daten()._neu_stand.text, "125");
+}
+
+// A language switch rewrites the readings in the new format, with every digit.
+TEST(Eingabe, ALanguageSwitchKeepsEveryDigitOfTheReadings) {
+    TestFenster f;
+    GasApp& a = f.app;
+    f.tippe(a._eAltStand, QStringLiteral("0.00001"));
+    f.tippe(a._eNeuStand, QStringLiteral("12345678.125"));
+    a.spracheGewaehlt("de");
+    EXPECT_EQ(a.daten()._alt_stand.text, "0,00001");
+    EXPECT_EQ(a.daten()._neu_stand.text, "12345678,125");
+    a.spracheGewaehlt("en");
+    EXPECT_EQ(a.daten()._neu_stand.text, "12345678.125");
+}
+
 TEST(Eingabe, CarryOverMakesTheCurrentReadingThePreviousOne) {
     TestFenster f;
     GasApp& a = f.app;
@@ -124,6 +150,57 @@ TEST(Eingabe, TabIntoADateFieldSelectsNothing) {
     ASSERT_EQ(QApplication::focusWidget(), a._eNeuDatum);
     EXPECT_FALSE(a._eNeuDatum->text().isEmpty());
     EXPECT_TRUE(a._eNeuDatum->selectedText().isEmpty());
+}
+
+// A name longer than its field shows its start whenever the field is not being edited.
+TEST(Eingabe, LongNamesShowTheirStartWhenNotBeingEdited) {
+    const std::string anbieter = "Stadtwerke Musterstadt-Süd Energievertrieb GmbH & Co. KG";
+    const std::string tarif = "Erdgas Komfort Plus mit zwölf Monaten Preisgarantie";
+    TestFenster f("en", "EUR", "[tarif]\nanbieter=" + anbieter + "\ntarif=" + tarif + "\n");
+    GasApp& a = f.app;
+    ASSERT_TRUE(QTest::qWaitForWindowActive(a._win));
+    a._laedt = false;
+    const auto anfang = [&a] {
+        for (QLineEdit* feld : {a._eAnbieter, a._eTarif}) {
+            EXPECT_GT(feld->fontMetrics().horizontalAdvance(feld->text()), feld->width())
+                << "the text is longer than its field";
+            if (!feld->hasFocus()) {
+                EXPECT_EQ(feld->cursorPosition(), 0) << str(feld->text());
+            }
+        }
+    };
+    struct Schritt {
+        const char* name;
+        std::function<void()> tun;
+    } schritte[] = {
+        {"after the start", [] {}},
+        {"after typing at its end and leaving with Tab",
+         [&] {
+             a._eAnbieter->setFocus();
+             a._eAnbieter->end(false);
+             QTest::keyClicks(a._eAnbieter, QStringLiteral(" Nord"));
+             QTest::keyClick(a._eAnbieter, Qt::Key_Tab);
+             ASSERT_FALSE(a._eAnbieter->hasFocus());
+         }},
+        {"after leaving with a click elsewhere",
+         [&] {
+             a._eTarif->setFocus();
+             a._eTarif->end(false);
+             QTest::mouseClick(a._eNeuStand, Qt::LeftButton);
+             ASSERT_TRUE(a._eNeuStand->hasFocus());
+         }},
+        {"after a language switch", [&] { a.spracheGewaehlt("de"); }},
+        {"after undo, with the focus elsewhere",
+         [&] {
+             a._aUndo->trigger();
+             a._eNeuStand->setFocus();
+         }},
+    };
+    for (const Schritt& s : schritte) {
+        SCOPED_TRACE(s.name);
+        s.tun();
+        anfang();
+    }
 }
 
 } // namespace

@@ -107,7 +107,8 @@ TEST_P(FeldmenueSprache, ShowsOnlyCatalogueTextsAndItsUndoUndoesTheModelsLastSte
         klick(menu, kUndo);
     }
     WARTE_BIS(a.daten()._neu_stand.text == neu_vorher);
-    EXPECT_EQ(a.sitzung().undo_schritte(), schritte - 1) << "the model's step, not the field's own undo";
+    EXPECT_EQ(a.sitzung().undo_schritte(), schritte - 1)
+        << "the model's step, not the field's own undo";
     EXPECT_TRUE(a.sitzung().redo_moeglich());
     EXPECT_EQ(a.daten()._alt_stand.text, "100") << "only the last step is undone";
     EXPECT_EQ(str(a._eNeuStand->text()), neu_vorher);

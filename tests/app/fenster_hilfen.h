@@ -62,8 +62,8 @@ struct TestFenster {
     void neu_starten(const std::function<void(Daten&)>& aendern) {
         Daten d = app.daten();
         aendern(d);
-        std::string fehler;
-        EXPECT_TRUE(speichern(d, fehler)) << fehler;
+        const Speicherbericht b = speichern(d);
+        EXPECT_TRUE(b.gespeichert) << b.meldung;
         app.starten(pfad(), "en_GB");
     }
 

@@ -66,6 +66,8 @@ TEST(Kalender, OpensOnTheStoredMonthOrOnTodaysBesideItsField) {
     f.datum(Seite::neu, gas::tag_aus(2023, 11, 20));
     ASSERT_EQ(a.daten()._alt_tag, 0);
     const auto schritte = a.sitzung().undo_schritte();
+    // The window may be wider than the test's screen; its top-left corner is on it.
+    a._win->move(a._win->screen()->availableGeometry().topLeft());
 
     oeffne(a._eAltDatum);
     ASSERT_TRUE(offen(a));
@@ -96,6 +98,47 @@ TEST(Kalender, OpensOnTheStoredMonthOrOnTodaysBesideItsField) {
     EXPECT_EQ(a._picker->selectedDate(), QDate(2023, 11, 20));
     EXPECT_EQ(a._picker->monthShown(), 11);
     EXPECT_EQ(a.sitzung().undo_schritte(), schritte) << "opening changes nothing";
+}
+
+TEST(Kalender, OpensBelowItsFieldUnlessThereIsNoRoomOnTheScreen) {
+    TestFenster f;
+    GasApp& a = f.app;
+    const QRect schirm = a._win->screen()->availableGeometry();
+    oeffne(a._eNeuDatum);
+    ASSERT_TRUE(offen(a));
+    const int hoehe = a._pop->frameGeometry().height();
+    a.kalenderSchliessen();
+    struct Fall {
+        const char* name;
+        int luft_unten; // room between the field's bottom and the screen's, in pixels
+        bool darunter;
+    } faelle[] = {
+        {"room below", hoehe + 20, true},
+        {"just no room below", hoehe - 20, false},
+        {"the field at the screen's bottom", 0, false},
+    };
+    for (const Fall& fall : faelle) {
+        SCOPED_TRACE(fall.name);
+        // The window is moved so that the current date field ends luft_unten pixels above
+        // the screen's bottom.
+        const int unten_im_fenster =
+            a._eNeuDatum->mapTo(a._win, QPoint(0, a._eNeuDatum->height())).y() +
+            a._win->geometry().top() - a._win->frameGeometry().top();
+        a._win->move(schirm.left(), schirm.bottom() + 1 - fall.luft_unten - unten_im_fenster);
+        const QRect feld(a._eNeuDatum->mapToGlobal(QPoint()), a._eNeuDatum->size());
+        ASSERT_EQ(schirm.bottom() - feld.bottom(), fall.luft_unten);
+        ASSERT_GE(feld.top() - schirm.top(), hoehe + 8) << "room above the field";
+
+        oeffne(a._eNeuDatum);
+        ASSERT_TRUE(offen(a));
+        const QRect pop = a._pop->frameGeometry();
+        EXPECT_EQ(pop.top() > feld.bottom(), fall.darunter)
+            << "field " << feld.top() << "-" << feld.bottom() << ", calendar " << pop.top() << "-"
+            << pop.bottom();
+        EXPECT_LE(pop.bottom(), schirm.bottom()) << "inside the screen";
+        EXPECT_GE(pop.top(), schirm.top());
+        a.kalenderSchliessen();
+    }
 }
 
 TEST(Kalender, PagingPicksNothingAndAClickOnAShownDayPicksAndCloses) {
@@ -245,7 +288,8 @@ TEST(Kalender, AnAccessiblePressOpensTheCalendar) {
     ASSERT_NE(aktionen, nullptr);
     EXPECT_TRUE(aktionen->actionNames().contains(QAccessibleActionInterface::pressAction()));
     EXPECT_TRUE(zugang->state().readOnly);
-    EXPECT_EQ(zugang->text(QAccessible::Name), QStringLiteral("Choose date"));
+    EXPECT_EQ(zugang->text(QAccessible::Name), QStringLiteral("Date of the previous reading"));
+    EXPECT_EQ(zugang->text(QAccessible::Description), QStringLiteral("Choose date"));
     aktionen->doAction(QAccessibleActionInterface::pressAction());
     ASSERT_TRUE(offen(a));
     EXPECT_EQ(a._datumZiel, Seite::alt);

@@ -1,18 +1,23 @@
 // The menu bar, undo and redo from menu and keyboard, and switching language and currency.
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QClipboard>
 #include <QLabel>
 #include <QLocale>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QTimer>
 
 #include <gtest/gtest.h>
 
+#include "app/datumfeld.h"
 #include "core/waehrung.h"
 #include "fenster_hilfen.h"
+#include "warten.h"
 
 namespace {
 
@@ -37,10 +42,10 @@ std::vector<QMenu*> hauptmenues(GasApp& a) {
 }
 
 QMenu* sprachmenue(GasApp& a) {
-    return hauptmenues(a).at(2)->actions().at(0)->menu();
+    return hauptmenues(a).at(3)->actions().at(0)->menu();
 }
 QMenu* waehrungsmenue(GasApp& a) {
-    return hauptmenues(a).at(2)->actions().at(1)->menu();
+    return hauptmenues(a).at(3)->actions().at(1)->menu();
 }
 
 QAction* mit_code(QMenu* menu, const char* code) {
@@ -76,11 +81,11 @@ TEST_F(MenueTest, TheMenuBarFollowsTheDesktopsConventionsInTheActiveLanguage) {
     TestFenster f("de");
     GasApp& a = f.app;
     const auto menues = hauptmenues(a);
-    ASSERT_EQ(menues.size(), 4u);
+    ASSERT_EQ(menues.size(), 5u);
     std::vector<std::string> titel;
     for (QMenu* m : menues) titel.push_back(str(m->title()));
-    EXPECT_EQ(titel,
-              (std::vector<std::string>{"&Datei", "&Bearbeiten", "&Einstellungen", "&Hilfe"}));
+    EXPECT_EQ(titel, (std::vector<std::string>{"&Datei", "&Bearbeiten", "&Ansicht",
+                                               "&Einstellungen", "&Hilfe"}));
 
     EXPECT_EQ(texte(menues[0]), std::vector<std::string>{"&Beenden"});
     // Ctrl+Q also where the key scheme has no Quit key (offscreen uses such a scheme).
@@ -103,8 +108,10 @@ TEST_F(MenueTest, TheMenuBarFollowsTheDesktopsConventionsInTheActiveLanguage) {
     EXPECT_EQ(bearbeiten[5]->shortcuts(), tasten(QKeySequence::Paste));
     EXPECT_EQ(bearbeiten[6]->shortcuts(), tasten(QKeySequence::SelectAll));
 
-    EXPECT_EQ(texte(menues[2]), (std::vector<std::string>{"&Sprache", "&Währung"}));
-    EXPECT_EQ(texte(menues[3]), (std::vector<std::string>{"&Lizenzen", "&Über Ventrolo"}));
+    EXPECT_EQ(texte(menues[2]),
+              (std::vector<std::string>{"&Verbrauch nach Monaten…", "&Tarife vergleichen…"}));
+    EXPECT_EQ(texte(menues[3]), (std::vector<std::string>{"&Sprache", "&Währung"}));
+    EXPECT_EQ(texte(menues[4]), (std::vector<std::string>{"&Lizenzen", "&Über Ventrolo"}));
 
     // Language list: the automatic entry, a separator, then every catalogue language.
     QMenu* sprachen = sprachmenue(a);
@@ -136,8 +143,8 @@ TEST_F(MenueTest, TheMenuBarFollowsTheDesktopsConventionsInTheActiveLanguage) {
 TEST_F(MenueTest, TheUnderscoreOfAMenuTextBecomesTheAltMnemonic) {
     TestFenster f("cs");
     const auto menues = hauptmenues(f.app);
-    ASSERT_EQ(menues.size(), 4u);
-    EXPECT_EQ(str(menues[3]->title()), "Nápo&věda"); // "Nápo_věda"
+    ASSERT_EQ(menues.size(), 5u);
+    EXPECT_EQ(str(menues[4]->title()), "Nápo&věda"); // "Nápo_věda"
     EXPECT_EQ(str(menues[0]->actions().at(0)->text()), "U&končit");
     EXPECT_EQ(str(menues[1]->actions().at(1)->text()), "Z&novu");
 }
@@ -297,10 +304,7 @@ TEST_F(MenueTest, CtrlZTypedInAReadingFieldUndoesTheModelsLastStep) {
     EXPECT_EQ(a.sitzung().undo_schritte(), 1u);
     EXPECT_EQ(a.sitzung().redo_schritte(), 1u) << "the model's history, not the field's own";
 
-    // The rebuild made new fields. While it shows new content only from the event loop,
-    // the window passes through size 0 and is left inactive; shortcuts need it active.
-    if (!a._win->isActiveWindow()) QApplication::setActiveWindow(a._win);
-    a._eNeuStand->setFocus();
+    a._eNeuStand->setFocus(); // the rebuild made new fields
     ASSERT_TRUE(QTest::qWaitFor([&a] { return a._eNeuStand->hasFocus(); }));
     strg(a._eNeuStand, Qt::Key_Z);
     EXPECT_EQ(a.daten()._neu_stand.text, "");
@@ -383,6 +387,234 @@ TEST_F(MenueTest, TheTextActionsWorkOnTheFocusedField) {
     ausschneiden->trigger();
     EXPECT_EQ(str(a._eAltStand->text()), "");
     EXPECT_EQ(str(QApplication::clipboard()->text()), "4711.5");
+}
+
+// Counts how often a widget is hidden, which a replaced menu bar did to the whole window.
+class Versteckt : public QObject {
+  public:
+    int anzahl = 0;
+
+  protected:
+    bool eventFilter(QObject*, QEvent* ereignis) override {
+        if (ereignis->type() == QEvent::Hide) ++anzahl;
+        return false;
+    }
+};
+
+TEST_F(MenueTest, EveryRebuildRewritesTheOneMenuBarInPlace) {
+    TestFenster f("de", "EUR");
+    GasApp& a = f.app;
+    a._laedt = false;
+    ASSERT_TRUE(QTest::qWaitForWindowActive(a._win));
+    Versteckt versteckt;
+    a._win->installEventFilter(&versteckt);
+    const QPointer<QMenuBar> leiste = a._win->menuBar();
+    const QPointer<QAction> undo = a._aUndo;
+    const QPointer<QAction> englisch = mit_code(sprachmenue(a), "en");
+    f.tippe(a._eNeuStand, QStringLiteral("12,5"));
+
+    struct Schritt {
+        const char* name;
+        std::function<void()> tun;
+        const char* bearbeiten; // the Edit menu's title afterwards
+        const char* undo_text;
+        const char* sprache;
+        const char* waehrung;
+        std::pair<bool, bool> undo_redo;
+    } schritte[] = {
+        {"undo",
+         [&] { a._aUndo->trigger(); },
+         "&Bearbeiten",
+         "&Rückgängig",
+         "de",
+         "EUR",
+         {false, true}},
+        {"redo",
+         [&] { a._aRedo->trigger(); },
+         "&Bearbeiten",
+         "&Rückgängig",
+         "de",
+         "EUR",
+         {true, false}},
+        {"language",
+         [&] { mit_code(sprachmenue(a), "en")->trigger(); },
+         "&Edit",
+         "&Undo",
+         "en",
+         "EUR",
+         {true, false}},
+        {"currency",
+         [&] { mit_code(waehrungsmenue(a), "SEK")->trigger(); },
+         "&Edit",
+         "&Undo",
+         "en",
+         "SEK",
+         {true, false}},
+        {"the chosen currency again",
+         [&] { mit_code(waehrungsmenue(a), "SEK")->trigger(); },
+         "&Edit",
+         "&Undo",
+         "en",
+         "SEK",
+         {true, false}},
+        {"language again",
+         [&] { mit_code(sprachmenue(a), "cs")->trigger(); },
+         "&Upravit",
+         "&Zpět",
+         "cs",
+         "SEK",
+         {true, false}},
+    };
+    for (const Schritt& s : schritte) {
+        SCOPED_TRACE(s.name);
+        s.tun();
+        EXPECT_EQ(a._win->menuBar(), leiste.data()) << "the same bar";
+        EXPECT_EQ(a._aUndo, undo.data()) << "the same entries";
+        EXPECT_EQ(mit_code(sprachmenue(a), "en"), englisch.data());
+        EXPECT_EQ(str(hauptmenues(a).at(1)->title()), s.bearbeiten);
+        EXPECT_EQ(str(a._aUndo->text()), s.undo_text);
+        EXPECT_EQ(markiert(sprachmenue(a)), std::vector<std::string>{s.sprache});
+        EXPECT_EQ(markiert(waehrungsmenue(a)), std::vector<std::string>{s.waehrung});
+        EXPECT_EQ(std::pair(a._aUndo->isEnabled(), a._aRedo->isEnabled()), s.undo_redo);
+        EXPECT_EQ(versteckt.anzahl, 0) << "the window stays shown";
+        EXPECT_TRUE(a._win->isActiveWindow());
+    }
+    EXPECT_EQ(str(sprachmenue(a)->actions().at(0)->text()), "Jazyk systému")
+        << "the automatic entry follows the language";
+    a._win->removeEventFilter(&versteckt);
+}
+
+// Ctrl+Z goes to whatever has the keyboard focus, as a user's key does: after the first
+// undo rebuilt the window, the focus must be in it, on the field of the undone step.
+TEST_F(MenueTest, CtrlZTwiceInARowUndoesTwoStepsAndTheFocusFollowsThem) {
+    TestFenster f("en");
+    GasApp& a = f.app;
+    ASSERT_TRUE(QTest::qWaitForWindowActive(a._win));
+    f.tippe(a._eNeuStand, QStringLiteral("123"));
+    f.jetzt += 2;
+    QLineEdit* ust = nullptr;
+    for (const Feld& feld : a._felder)
+        if (feld.art == TarifFeld::ust) ust = feld.feld;
+    ASSERT_NE(ust, nullptr);
+    f.tippe(ust, QStringLiteral("7"));
+    ASSERT_EQ(a.sitzung().undo_schritte(), 2u);
+
+    const auto taste = [&](Qt::KeyboardModifiers weitere) {
+        QWidget* fokus = QApplication::focusWidget();
+        ASSERT_NE(fokus, nullptr) << "the keys would go nowhere";
+        EXPECT_EQ(fokus->window(), a._win);
+        EXPECT_TRUE(a._win->isActiveWindow());
+        QTest::keyClick(fokus, Qt::Key_Z, Qt::ControlModifier | weitere);
+    };
+    const auto fokus_auf_ust = [&] {
+        for (const Feld& feld : a._felder)
+            if (feld.art == TarifFeld::ust) return feld.feld->hasFocus();
+        return false;
+    };
+
+    taste(Qt::NoModifier);
+    EXPECT_EQ(a.daten()._tarif.ust_prozent, 19);
+    EXPECT_TRUE(fokus_auf_ust()) << "on the field whose change was undone";
+    taste(Qt::NoModifier);
+    EXPECT_EQ(a.daten()._neu_stand.text, "");
+    EXPECT_TRUE(a._eNeuStand->hasFocus());
+    EXPECT_EQ(a.sitzung().undo_schritte(), 0u);
+
+    taste(Qt::ShiftModifier);
+    EXPECT_EQ(a.daten()._neu_stand.text, "123");
+    EXPECT_TRUE(a._eNeuStand->hasFocus());
+    taste(Qt::ShiftModifier);
+    EXPECT_EQ(a.daten()._tarif.ust_prozent, 7);
+    EXPECT_TRUE(fokus_auf_ust()) << "on the field whose change was redone";
+}
+
+TEST_F(MenueTest, UndoAndRedoPutTheFocusOnTheFieldOfTheStep) {
+    using Feldwahl = std::function<QWidget*(GasApp&)>;
+    const auto feld_von = [](TarifFeld art) -> Feldwahl {
+        return [art](GasApp& a) -> QWidget* {
+            for (const Feld& feld : a._felder)
+                if (feld.art == art) return feld.feld;
+            return nullptr;
+        };
+    };
+    struct Fall {
+        const char* name;
+        std::function<void(TestFenster&)> tun;
+        Feldwahl erwartet;
+    } faelle[] = {
+        {"previous reading", [](TestFenster& f) { f.tippe(f.app._eAltStand, QStringLiteral("5")); },
+         [](GasApp& a) { return a._eAltStand; }},
+        {"previous date",
+         [](TestFenster& f) {
+             f.app._eAltDatum->oeffnen();
+             f.app.datumHeute();
+         },
+         [](GasApp& a) { return a._eAltDatum; }},
+        {"carry-over",
+         [](TestFenster& f) {
+             f.tippe(f.app._eNeuStand, QStringLiteral("5"));
+             f.jetzt += 2;
+             f.app._bWeiter->click();
+         },
+         [](GasApp& a) { return a._eNeuStand; }},
+        {"supplier", [](TestFenster& f) { f.tippe(f.app._eAnbieter, QStringLiteral("Nord")); },
+         [](GasApp& a) { return a._eAnbieter; }},
+        {"tariff name", [](TestFenster& f) { f.tippe(f.app._eTarif, QStringLiteral("Öko")); },
+         [](GasApp& a) { return a._eTarif; }},
+        {"calorific value",
+         [&](TestFenster& f) {
+             f.tippe(static_cast<QLineEdit*>(feld_von(TarifFeld::brennwert)(f.app)),
+                     QStringLiteral("10"));
+         },
+         feld_von(TarifFeld::brennwert)},
+        {"days per year",
+         [](TestFenster& f) {
+             for (const Feld& feld : f.app._felder)
+                 if (feld.art == TarifFeld::tage_jahr) f.tippe(feld.feld, QStringLiteral("360"));
+         },
+         [](GasApp& a) -> QWidget* {
+             for (const Feld& feld : a._felder)
+                 if (feld.art == TarifFeld::tage_jahr) return feld.feld;
+             return nullptr;
+         }},
+        {"gross switch", [](TestFenster& f) { f.app._rbBrutto->click(); },
+         [](GasApp& a) { return a._rbBrutto->isChecked() ? a._rbBrutto : a._rbNetto; }},
+        {"per month, which also rewrites the amount",
+         [](TestFenster& f) { f.app._rbMonat->click(); },
+         [](GasApp& a) { return a._rbMonat->isChecked() ? a._rbMonat : a._rbJahr; }},
+        {"rounding", [](TestFenster& f) { f.app._cbRunden->click(); },
+         [](GasApp& a) { return a._cbRunden; }},
+        {"monthly payment", [](TestFenster& f) { f.tippe(f.app._eAbschlag, QStringLiteral("80")); },
+         [](GasApp& a) { return a._eAbschlag; }},
+        {"a period added",
+         [](TestFenster& f) {
+             f.datum(Seite::alt, TestFenster::kHeute - 30);
+             f.tippe(f.app._eAltStand, QStringLiteral("100"));
+             f.tippe(f.app._eNeuStand, QStringLiteral("200"));
+             f.jetzt += 2;
+             f.app._bHinzu->click();
+         },
+         [](GasApp& a) { return a._eNeuStand; }},
+    };
+    for (const Fall& fall : faelle) {
+        SCOPED_TRACE(fall.name);
+        TestFenster f("en");
+        GasApp& a = f.app;
+        ASSERT_TRUE(QTest::qWaitForWindowActive(a._win));
+        a._laedt = false;
+        fall.tun(f);
+        ASSERT_TRUE(a.sitzung().undo_moeglich());
+        // The focus starts elsewhere, so it is seen to move.
+        a._eTarif->setFocus();
+        if (fall.erwartet(a) == a._eTarif) a._eAnbieter->setFocus();
+
+        a._aUndo->trigger();
+        EXPECT_EQ(QApplication::focusWidget(), fall.erwartet(a)) << "after undo";
+        a._eAbschlag->setFocus();
+        if (fall.erwartet(a) == a._eAbschlag) a._eTarif->setFocus();
+        a._aRedo->trigger();
+        EXPECT_EQ(QApplication::focusWidget(), fall.erwartet(a)) << "after redo";
+    }
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include <QProcess>
 #include <QScreen>
 #include <QSignalSpy>
+#include <QStandardPaths>
 #include <QTimer>
 
 #include <csignal>
@@ -91,6 +92,27 @@ TEST(Start, SaveRequestsInABurstGiveOneWriteAndQuittingWritesOnce) {
     EXPECT_EQ(a._gespeichert, vorher + 2) << "every way out saves exactly once";
 }
 
+// A stale "Saving failed" would tell the user the data is lost when it is safe again.
+TEST(Start, ASaveAfterAFailureSaysThatSavingWorksAgain) {
+    TestFenster f;
+    GasApp& a = f.app;
+    // A folder with something in it where the file should be: the save cannot replace it,
+    // root's neither.
+    const QString pfad = QString::fromStdString(f.pfad());
+    ASSERT_TRUE(QFile::remove(pfad));
+    ASSERT_TRUE(QDir().mkpath(pfad + QStringLiteral("/im_weg")));
+    a.speichernJetzt();
+    EXPECT_TRUE(a._lStatus->text().startsWith(QStringLiteral("Saving failed: ")))
+        << a._lStatus->text().toStdString();
+    ASSERT_TRUE(QDir(pfad).removeRecursively());
+    a.speichernJetzt();
+    EXPECT_EQ(a._lStatus->text(), QStringLiteral("Saved again: your changes are safe."));
+    a.status("Saved: 01/01/2024 – 01/02/2024");
+    a.speichernJetzt();
+    EXPECT_EQ(a._lStatus->text(), QStringLiteral("Saved: 01/01/2024 – 01/02/2024"))
+        << "an ordinary save leaves the status line alone";
+}
+
 TEST(Start, ARememberedPositionIsUsedOnlyWhileItLiesOnAScreen) {
     TestFenster f;
     GasApp& a = f.app;
@@ -160,6 +182,134 @@ TEST(Start, SigtermEndsTheProgramNormallyAndSaves) {
 }
 TEST(Start, SigintEndsTheProgramNormallyAndSaves) {
     mit_signal_beenden(SIGINT);
+}
+// The terminal that started the program was closed.
+TEST(Start, SighupEndsTheProgramNormallyAndSaves) {
+    mit_signal_beenden(SIGHUP);
+}
+
+// An X server of the test's own, for driving the real program's menus with real keys;
+// xdotool types them. Without a pointer window manager the keys go where the pointer is.
+class EigenesX {
+  public:
+    // Empty when the server runs; otherwise why the test cannot use one.
+    QString starten() {
+        const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
+        if (xvfb.isEmpty()) return QStringLiteral("Xvfb is not installed");
+        if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
+            return QStringLiteral("xdotool is not installed");
+        // The server picks a free display and writes its number to the given descriptor.
+        server_.start(xvfb, {QStringLiteral("-displayfd"), QStringLiteral("1"),
+                             QStringLiteral("-nolisten"), QStringLiteral("tcp"),
+                             QStringLiteral("-screen"), QStringLiteral("0"),
+                             QStringLiteral("1280x1024x24")});
+        if (!server_.waitForStarted(5000)) return QStringLiteral("Xvfb does not start");
+        QByteArray zeile;
+        while (!zeile.contains('\n') && server_.waitForReadyRead(10000))
+            zeile += server_.readAllStandardOutput();
+        bool ok = false;
+        const int nummer = zeile.trimmed().toInt(&ok);
+        if (!ok) return QStringLiteral("Xvfb names no display");
+        anzeige_ = QStringLiteral(":") + QString::number(nummer);
+        return {};
+    }
+
+    ~EigenesX() {
+        if (server_.state() == QProcess::NotRunning) return;
+        server_.terminate();
+        server_.waitForFinished(5000);
+    }
+
+    const QString& anzeige() const { return anzeige_; }
+
+    // Runs xdotool on this display and returns what it printed.
+    QString xdotool(const QStringList& argumente) const {
+        QProcess p;
+        auto umgebung = QProcessEnvironment::systemEnvironment();
+        umgebung.insert(QStringLiteral("DISPLAY"), anzeige_);
+        p.setProcessEnvironment(umgebung);
+        p.start(QStringLiteral("xdotool"), argumente);
+        p.waitForFinished(5000);
+        return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
+    }
+
+    // The visible windows of a process: the main window, and a menu while one is open.
+    int fenster_von(qint64 pid) const {
+        const QString liste = xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                                       QStringLiteral("--pid"), QString::number(pid)});
+        return liste.isEmpty() ? 0 : static_cast<int>(liste.split(u'\n').size());
+    }
+
+  private:
+    QProcess server_;
+    QString anzeige_;
+};
+
+// Quitting after a menu was open: the controller went down after the application, and
+// its menus' destructors crashed the program after the file was written.
+TEST(Start, QuittingAfterAMenuWasOpenEndsNormallyAndSaves) {
+    struct Fall {
+        const char* name;
+        QStringList tasten; // typed while the File menu is open
+    } faelle[] = {
+        {"the menu's Quit entry", {QStringLiteral("q")}},
+        {"Escape, then Ctrl+Q", {QStringLiteral("Escape"), QStringLiteral("ctrl+q")}},
+    };
+    for (const Fall& fall : faelle) {
+        SCOPED_TRACE(fall.name);
+        EigenesX x;
+        const QString warum = x.starten();
+        if (!warum.isEmpty()) GTEST_SKIP() << str(warum);
+
+        QTemporaryDir ordner; // an empty configuration: a first start
+        const QString datei = ordner.filePath(QStringLiteral("Ventrolo/einstellungen.ini"));
+        QProcess programm;
+        auto umgebung = QProcessEnvironment::systemEnvironment();
+        umgebung.insert(QStringLiteral("XDG_CONFIG_HOME"), ordner.path());
+        umgebung.insert(QStringLiteral("DISPLAY"), x.anzeige());
+        umgebung.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        umgebung.insert(QStringLiteral("LANGUAGE"), QStringLiteral("en"));
+        // Under the leak checker: libdbus, which the X11 platform opens to look for a
+        // desktop-wide menu bar, keeps a buffer it never frees. It is not ours to find.
+        const QString ausnahmen = ordner.filePath(QStringLiteral("lsan.supp"));
+        std::ofstream(ausnahmen.toStdString()) << "leak:libdbus-1.so\n";
+        umgebung.insert(QStringLiteral("LSAN_OPTIONS"),
+                        QStringLiteral("suppressions=") + ausnahmen);
+        programm.setProcessEnvironment(umgebung);
+        // The pointer stays off the window, which opens in the screen's middle: a tooltip
+        // is a window too and would be counted as the menu.
+        x.xdotool({QStringLiteral("mousemove"), QStringLiteral("0"), QStringLiteral("0")});
+        programm.start(QStringLiteral(VENTROLO_PROGRAMM), {});
+        ASSERT_TRUE(programm.waitForStarted(5000));
+        const qint64 pid = programm.processId();
+        WARTE_BIS_MS(x.fenster_von(pid) >= 1, 30000);
+        // The first save after the start; the file is removed so that only quitting can
+        // bring it back.
+        WARTE_BIS_MS(QFile::exists(datei), 30000);
+        QFile::remove(datei);
+
+        ASSERT_EQ(x.fenster_von(pid), 1);
+        const QString fenster =
+            x.xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                       QStringLiteral("--pid"), QString::number(pid)});
+        // Onto the header line, which has no tooltip: the keys go where the pointer is.
+        x.xdotool({QStringLiteral("mousemove"), QStringLiteral("--window"), fenster,
+                   QStringLiteral("100"), QStringLiteral("45")});
+        x.xdotool({QStringLiteral("key"), QStringLiteral("alt+f")});
+        WARTE_BIS_MS(x.fenster_von(pid) == 2, 10000); // the menu is open
+        for (const QString& taste : fall.tasten) {
+            x.xdotool({QStringLiteral("key"), taste});
+            if (taste == QStringLiteral("Escape")) {
+                WARTE_BIS(x.fenster_von(pid) == 1);
+            }
+        }
+
+        ASSERT_TRUE(programm.waitForFinished(10000)) << "the program did not quit";
+        const std::string fehler = programm.readAllStandardError().toStdString();
+        EXPECT_EQ(programm.exitStatus(), QProcess::NormalExit) << "it crashed: " << fehler;
+        EXPECT_EQ(programm.exitCode(), 0) << fehler;
+        EXPECT_TRUE(QFile::exists(datei)) << "quitting writes the file";
+    }
 }
 #endif
 

@@ -458,7 +458,10 @@ TEST(Verlaufsliste, TheListTakesTheCardsSpareHeight) {
     while (karte != nullptr && qobject_cast<GasKarte*>(karte) == nullptr)
         karte = karte->parentWidget();
     ASSERT_NE(karte, nullptr);
-    const int unten = a._bEntfernen->mapTo(karte, QPoint(0, a._bEntfernen->height())).y();
+    // Below the buttons' row only the billing year's line.
+    const int knoepfe = a._bEntfernen->mapTo(karte, QPoint(0, a._bEntfernen->height())).y();
+    const int unten = a._lJahr->mapTo(karte, QPoint(0, a._lJahr->height())).y();
+    EXPECT_LE(a._lJahr->mapTo(karte, QPoint(0, 0)).y(), knoepfe + 12);
     EXPECT_LE(karte->height() - unten, 12 + 4) << "the bottom row sits at the card's inset";
 }
 
@@ -514,6 +517,46 @@ TEST(Perioden, AnAddOverwritesEveryEntryWithItsDatesAndSortsTheRest) {
     EXPECT_EQ(a.daten()._verlauf[3].von, tag(2023, 12, 1));
     EXPECT_EQ(a._ausgewaehlt, -1);
     EXPECT_FALSE(a._bEntfernen->isEnabled());
+}
+
+// Loading reads at most 5000 history lines: a 5001st period would be dropped at the next start.
+TEST(Perioden, AFullHistoryRefusesAnotherPeriodButStillUpdates) {
+    TestFenster f;
+    GasApp& a = f.app;
+    const int erster = tag(2000, 1, 1);
+    std::vector<Eintrag> liste;
+    for (int i = 0; i < 5000; ++i) liste.push_back(periode(erster + 2 * i, erster + 2 * i + 1));
+    verlauf_setzen(f, liste);
+
+    periode_tippen(f, tag(2024, 1, 1), tag(2024, 2, 1), "1000", "1100");
+    const std::size_t schritte = a.sitzung().undo_schritte();
+    klick(a._bHinzu);
+    EXPECT_EQ(a.daten()._verlauf.size(), 5000u);
+    EXPECT_EQ(
+        a._lStatus->text(),
+        QStringLiteral("At most 5,000\u00a0periods can be saved. Remove one to add another."));
+    EXPECT_EQ(a.sitzung().undo_schritte(), schritte) << "a refused add is no step";
+
+    // A period already there is updated, not added.
+    periode_tippen(f, erster, erster + 1, "1000", "1200");
+    klick(a._bHinzu);
+    EXPECT_EQ(a.daten()._verlauf.size(), 5000u);
+    EXPECT_EQ(a._lStatus->text().left(15), QStringLiteral("Period updated:"));
+
+    // Kept unreadable lines count too: they are written back as history lines.
+    f.neu_starten([](Daten& d) {
+        d._verlauf.aendern().pop_back();
+        d._verlauf_roh.push_back(Rohzeile{"kaputt", "", "", false, false});
+    });
+    periode_tippen(f, tag(2024, 3, 1), tag(2024, 4, 1), "1000", "1100");
+    klick(a._bHinzu);
+    EXPECT_EQ(a.daten()._verlauf.size(), 4999u);
+    EXPECT_TRUE(a._lStatus->text().startsWith(QStringLiteral("At most 5,000")));
+
+    // What the window holds is what the next start reads.
+    f.neu_starten([](Daten&) {});
+    EXPECT_EQ(a.daten()._verlauf.size(), 4999u);
+    EXPECT_EQ(a.daten()._verlauf_roh.size(), 1u);
 }
 
 TEST(Perioden, RemovingAsksFirstAndEscapeKeepsTheEntry) {

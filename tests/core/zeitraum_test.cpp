@@ -1,6 +1,8 @@
 // Readings priced period by period and the split of periods over calendar months.
 #include "core/zeitraum.h"
 
+#include <climits>
+#include <cmath>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -77,6 +79,37 @@ TEST(Zeitraeume, AmSelbenTagOhneTage) {
     EXPECT_EQ(liste[0].von, d + 1);
     EXPECT_EQ(liste[0].bis, d);
     EXPECT_EQ(liste[1].tage, 10);
+}
+
+// Every int is a day: the count and the next day must not overflow at the ends of the range.
+TEST(Zeitraeume, ExtremeTagnummernLaufenNichtUeber) {
+    struct Fall {
+        const char* name;
+        int a, b;
+        int von, tage;
+    } faelle[] = {
+        {"both on INT_MIN", INT_MIN, INT_MIN, INT_MIN + 1, 0},
+        {"both on INT_MAX", INT_MAX, INT_MAX, INT_MAX, 0},
+        {"the last day", INT_MAX - 1, INT_MAX, INT_MAX, 1},
+        {"the first day", INT_MIN, INT_MIN + 1, INT_MIN + 1, 1},
+        {"from -1 to INT_MAX", -1, INT_MAX, 0, INT_MAX},
+        {"from INT_MIN to 0", INT_MIN, 0, INT_MIN + 1, INT_MAX},
+        {"the whole range", INT_MIN, INT_MAX, INT_MIN + 1, INT_MAX},
+    };
+    Tarif t = tarif();
+    t.tage_jahr = 1;
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.name);
+        const std::vector<Posten> liste = gas::zeitraeume({{f.b, 120, 11}, {f.a, 100, 11}}, t);
+        ASSERT_EQ(liste.size(), 1u);
+        EXPECT_EQ(liste[0].von, f.von);
+        EXPECT_EQ(liste[0].bis, f.b);
+        EXPECT_EQ(liste[0].tage, f.tage);
+        // Readings on the same day may come in either order.
+        EXPECT_EQ(std::fabs(liste[0].m3), 20);
+        // The standing charge counts the same days as the period.
+        EXPECT_DOUBLE_EQ(liste[0].grund_roh, gas::posten(20, 11, f.tage, t).grund_roh);
+    }
 }
 
 TEST(Zeitraeume, ZaehlerRueckwaertsGibtNegativeKosten) {

@@ -146,11 +146,12 @@ std::vector<std::string> probleme(const std::string& code, const i18n_data::Text
 
     // Mnemonics shown together must differ; an empty text is shown in English.
     const std::vector<std::vector<const char*>> gruppen = {
-        {"menu.file", "menu.edit", "menu.settings", "menu.help"},
+        {"menu.file", "menu.edit", "menu.view", "menu.settings", "menu.help"},
         {"menu.undo", "menu.redo"},
         {"menu.language", "menu.currency"},
         {"menu.about", "menu.licenses"},
         {"btn.cancel", "btn.remove_m"},
+        {"monthly.open", "compare.open"},
     };
     const auto angezeigt = [&](const char* key) -> std::string_view {
         const int i = nr(key);
@@ -211,14 +212,22 @@ TEST(KatalogPruefer, MeldetJedenFehlerEinzeln) {
         "[pl] btn.close: has a \"_\" mnemonic",
         "[pl] cal.month_year: placeholders \"ds\" where English has \"sd\"",
         "[pl] menu.edit: lacks the \"_\" mnemonic",
+        "[pl] monthly.covered@few: empty",
+        "[pl] monthly.covered@many: empty",
+        "[pl] monthly.overlap@few: empty",
+        "[pl] monthly.overlap@many: empty",
         "[pl] period.days@many: empty, but the plural rule gives \"many\"",
         "[pl] period.days@zero: filled, but the plural rule never gives \"zero\"",
         "[pl] periods.year_head@few: empty",
         "[pl] periods.year_head@many: empty",
+        "[pl] status.history_full@few: empty",
+        "[pl] status.history_full@many: empty",
         "[pl] status.saved: placeholders \"\" where English has \"s\"",
         "[pl] status.unreadable@few: empty",
         "[pl] status.unreadable@many: empty",
         "[pl] unit.eur_month: 1 times {CT} where English has 0",
+        "[pl] year.estimate@few: empty",
+        "[pl] year.estimate@many: empty",
         "[pl] unit.eur_month: 0 times {CUR} where English has 1",
         "[pl] btn.cancel and btn.remove_m: share the mnemonic \"A\"",
     };

@@ -59,6 +59,7 @@ TEST(DesktopEintrag, CarriesTheCatalogueTextsOfEveryLanguage) {
     EXPECT_EQ(z.at("Name"), "Ventrolo");
     EXPECT_EQ(z.at("Exec"), "ventrolo");
     EXPECT_EQ(z.at("Icon"), "example.quillmoor.Ventrolo");
+    EXPECT_EQ(z.at("X-GNOME-SingleWindow"), "true");
 
     const auto sprachen = I18n::available();
     for (const Sprache& s : sprachen) {
@@ -76,7 +77,7 @@ TEST(DesktopEintrag, CarriesTheCatalogueTextsOfEveryLanguage) {
         EXPECT_TRUE(worte.ends_with(";kWh;")) << worte;
     }
     // Three translated keys per language besides English, plus the fixed lines.
-    EXPECT_EQ(z.size(), 3 * sprachen.size() + 8);
+    EXPECT_EQ(z.size(), 3 * sprachen.size() + 9);
     t.set_language("en");
 }
 

@@ -273,8 +273,8 @@ TEST(Oeffnen, TheChoiceOfTheFileIsMadeActiveAndTheHistoryOrdered) {
     ASSERT_EQ(t.d()._verlauf.size(), 2u);
     EXPECT_EQ(t.d()._verlauf[0].bis, gas::tag_aus(2023, 2, 28));
     EXPECT_FALSE(t.s.undo_moeglich());
-    std::string fehler;
-    ASSERT_TRUE(t.s.speichern(fehler)) << fehler;
+    const Speicherbericht b = t.s.speichern();
+    ASSERT_TRUE(b.gespeichert) << b.meldung;
     std::ifstream ein(t.pfad());
     std::string erste, zweite, dritte;
     std::getline(ein, erste);

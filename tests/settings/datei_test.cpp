@@ -57,7 +57,12 @@ INSTANTIATE_TEST_SUITE_P(
         PfadFall{"XdgFehlt", nullptr, "/home/u", "/home/u/.config/Ventrolo/einstellungen.ini"},
         PfadFall{"HomeMitSchraegstrichAmEnde", nullptr, "/home/u/",
                  "/home/u/.config/Ventrolo/einstellungen.ini"},
-        PfadFall{"XdgGehtVorHome", "/a", "/b", "/a/Ventrolo/einstellungen.ini"}),
+        PfadFall{"XdgGehtVorHome", "/a", "/b", "/a/Ventrolo/einstellungen.ini"},
+        // The base directory rules say a relative value is invalid and to be ignored;
+        // taken from the working folder, the history would seem to vanish elsewhere.
+        PfadFall{"XdgRelativ", "cfg", "/home/u", "/home/u/.config/Ventrolo/einstellungen.ini"},
+        PfadFall{"XdgMitPunkt", "./cfg", "/home/u", "/home/u/.config/Ventrolo/einstellungen.ini"},
+        PfadFall{"XdgMitTilde", "~/cfg", "/home/u", "/home/u/.config/Ventrolo/einstellungen.ini"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(EinstellungsdateiPfadOhneHome, NimmtDieBenutzerdatenbank) {
@@ -216,8 +221,8 @@ TEST_P(EinstellungsdateiVerweis, SchreibtDurchUndBehaeltDenVerweis) {
     const VerweisFall& f = GetParam();
     ASSERT_EQ(::mkdir((ordner / "cfg").c_str(), 0700), 0);
     const std::string ziel = ordner / "sync/ventrolo.ini";
+    ASSERT_EQ(::mkdir((ordner / "sync").c_str(), 0750), 0);
     if (f.ziel_da) {
-        ASSERT_EQ(::mkdir((ordner / "sync").c_str(), 0700), 0);
         schreiben(ziel, "alt");
         ASSERT_EQ(::chmod(ziel.c_str(), 0640), 0);
     }
@@ -242,9 +247,7 @@ TEST_P(EinstellungsdateiVerweis, SchreibtDurchUndBehaeltDenVerweis) {
     }
     EXPECT_EQ(lesen(ziel), "neu");
     EXPECT_EQ(modus(ziel), f.ziel_da ? 0640u : 0644u);
-    if (!f.ziel_da) {
-        EXPECT_EQ(modus(ordner / "sync"), 0700u) << "the target's folder is created";
-    }
+    EXPECT_EQ(modus(ordner / "sync"), 0750u);
     EXPECT_EQ(eintraege(ordner / "cfg"), cfg_vorher);
     EXPECT_EQ(eintraege(ordner / "sync"), Namen{"ventrolo.ini"}) << "temporary file left";
 }
@@ -261,6 +264,25 @@ INSTANTIATE_TEST_SUITE_P(
                     true},
         VerweisFall{"ZielFehlt", {{"cfg/einstellungen.ini", "../sync/ventrolo.ini"}}, false}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A synced folder that is not mounted yet must not get a fresh folder, and a file in it,
+// that a sync tool may later prefer over the real one.
+TEST_F(Einstellungsdatei, LegtKeinenOrdnerEinesVerweiszielsAn) {
+    ASSERT_EQ(::mkdir((ordner / "cfg").c_str(), 0700), 0);
+    for (const char* text : {"../sync/Ventrolo/ventrolo.ini", "@/sync/Ventrolo/ventrolo.ini"}) {
+        SCOPED_TRACE(text);
+        std::string verweis = text;
+        if (verweis[0] == '@') verweis = ordner.pfad() + verweis.substr(1);
+        const std::string pfad = ordner / "cfg/einstellungen.ini";
+        ::unlink(pfad.c_str());
+        ASSERT_EQ(::symlink(verweis.c_str(), pfad.c_str()), 0);
+        std::string fehler;
+        EXPECT_FALSE(datei_ersetzen(pfad, "neu", fehler));
+        EXPECT_EQ(fehler, std::strerror(ENOENT));
+        EXPECT_EQ(eintraege(ordner.pfad()), (Namen{"cfg"}));
+        EXPECT_EQ(eintraege(ordner / "cfg"), Namen{"einstellungen.ini"});
+    }
+}
 
 // ---- failures that need no second process ----
 

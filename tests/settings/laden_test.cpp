@@ -1,4 +1,6 @@
 // Loading the settings file: fallbacks per key, damaged files set aside, history recovery.
+#include <cerrno>
+#include <cstring>
 #include <functional>
 #include <string>
 
@@ -103,12 +105,18 @@ TEST_F(Laden, AlteSicherungGleichenNamensWirdErsetzt) {
     EXPECT_EQ(rundreise::datei(sicherung()), "kaputt\n");
 }
 
-TEST_F(Laden, MisslingtDasBeiseitelegenBleibtDieDateiOhneMeldung) {
+TEST_F(Laden, MisslingtDasBeiseitelegenWirdDasSpeichernZurueckgehalten) {
     // A non-empty folder of the backup's name makes the rename fail.
     ASSERT_EQ(::mkdir(sicherung().c_str(), 0700), 0);
     ASSERT_TRUE(rundreise::schreiben(sicherung() + "/x", ""));
+    ::testing::internal::CaptureStderr();
     const Daten d = laden_aus(ordner, "kaputt\n");
-    EXPECT_EQ(d._meldung_start, "");
+    const std::string protokoll = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(d._meldung_start, "The settings file is damaged and could not be set aside (" +
+                                    std::string(std::strerror(EISDIR)) +
+                                    "). Saving is held back so that it is not overwritten.");
+    EXPECT_NE(protokoll.find("Speichern zurückgehalten"), std::string::npos) << protokoll;
+    EXPECT_EQ(d._datei.sperre, Sperre::kaputt);
     EXPECT_EQ(rundreise::datei(pfad()), "kaputt\n");
     EXPECT_EQ(d._tarif, kPresetTarif);
     EXPECT_EQ(d._tarifname, "Standard supply");
@@ -151,6 +159,17 @@ TEST_F(Laden, WerteUndIhreFallbacks) {
              EXPECT_FALSE(d._tarif.kwh_runden);
              EXPECT_TRUE(d._tarif.grundpreis_monat);
          }},
+        // 9,000 a month switched to a year is 108,000; a monthly amount stays within 100,000.
+        {"grundpreis_jahr_nach_umschalten", "[tarif]\ngrundpreis_jahr=108000\n",
+         [](const Daten& d) { EXPECT_EQ(d._tarif.grundpreis_jahr, 108000); }},
+        {"grundpreis_jahr_grenze", "[tarif]\ngrundpreis_jahr=1200000\ngrundpreis_monat=false\n",
+         [](const Daten& d) { EXPECT_EQ(d._tarif.grundpreis_jahr, 1200000); }},
+        {"grundpreis_jahr_zu_gross", "[tarif]\ngrundpreis_jahr=1200000.5\n",
+         [](const Daten& d) { EXPECT_EQ(d._tarif.grundpreis_jahr, 8.78); }},
+        {"grundpreis_monat_zu_gross", "[tarif]\ngrundpreis_jahr=108000\ngrundpreis_monat=true\n",
+         [](const Daten& d) { EXPECT_EQ(d._tarif.grundpreis_jahr, 8.78); }},
+        {"grundpreis_monat_grenze", "[tarif]\ngrundpreis_jahr=100000\ngrundpreis_monat=1\n",
+         [](const Daten& d) { EXPECT_EQ(d._tarif.grundpreis_jahr, 100000); }},
         {"tage_abgeschnitten", "[tarif]\ntage_jahr=365.9\n",
          [](const Daten& d) { EXPECT_EQ(d._tarif.tage_jahr, 365); }},
         {"tage_null", "[tarif]\ntage_jahr=0\n",
@@ -165,6 +184,41 @@ TEST_F(Laden, WerteUndIhreFallbacks) {
          [](const Daten& d) { EXPECT_EQ(d._waehrung, "EUR"); }},
         {"waehrung", "[allgemein]\nwaehrung=CHF\n",
          [](const Daten& d) { EXPECT_EQ(d._waehrung, "CHF"); }},
+        {"abrechnungsjahr_fehlt", "[tarif]\n",
+         [](const Daten& d) {
+             EXPECT_EQ(d._jahr_tag, 1);
+             EXPECT_EQ(d._jahr_monat, 1);
+             EXPECT_EQ(d._zahlungen, 12);
+         }},
+        {"abrechnungsjahr", "[tarif]\njahr_tag=28\njahr_monat=2\nzahlungen=11\n",
+         [](const Daten& d) {
+             EXPECT_EQ(d._jahr_tag, 28);
+             EXPECT_EQ(d._jahr_monat, 2);
+             EXPECT_EQ(d._zahlungen, 11);
+         }},
+        // A day not in every year, or out of its month, falls back whole to 1 January.
+        {"abrechnungsjahr_29_februar", "[tarif]\njahr_tag=29\njahr_monat=2\n",
+         [](const Daten& d) { EXPECT_EQ(d._jahr_tag * 100 + d._jahr_monat, 101); }},
+        {"abrechnungsjahr_31_april", "[tarif]\njahr_tag=31\njahr_monat=4\n",
+         [](const Daten& d) { EXPECT_EQ(d._jahr_tag * 100 + d._jahr_monat, 101); }},
+        {"abrechnungsjahr_monat_13", "[tarif]\njahr_tag=1\njahr_monat=13\n",
+         [](const Daten& d) { EXPECT_EQ(d._jahr_tag * 100 + d._jahr_monat, 101); }},
+        {"abrechnungsjahr_tag_0", "[tarif]\njahr_tag=0\njahr_monat=10\n",
+         [](const Daten& d) { EXPECT_EQ(d._jahr_tag * 100 + d._jahr_monat, 101); }},
+        {"zahlungen_10", "[tarif]\nzahlungen=10\n",
+         [](const Daten& d) { EXPECT_EQ(d._zahlungen, 12); }},
+        {"zahlungen_text", "[tarif]\nzahlungen=elf\n",
+         [](const Daten& d) { EXPECT_EQ(d._zahlungen, 12); }},
+        {"aufteilung_fehlt", "[allgemein]\nsprache=en\n",
+         [](const Daten& d) { EXPECT_EQ(d._aufteilung, gas::Aufteilung::tage); }},
+        {"aufteilung_heizbedarf", "[allgemein]\nmonatsaufteilung=heizbedarf\n",
+         [](const Daten& d) { EXPECT_EQ(d._aufteilung, gas::Aufteilung::heizbedarf); }},
+        {"aufteilung_tage", "[allgemein]\nmonatsaufteilung=tage\n",
+         [](const Daten& d) { EXPECT_EQ(d._aufteilung, gas::Aufteilung::tage); }},
+        {"aufteilung_unbekannt", "[allgemein]\nmonatsaufteilung=Heizbedarf\n",
+         [](const Daten& d) { EXPECT_EQ(d._aufteilung, gas::Aufteilung::tage); }},
+        {"aufteilung_mit_leerzeichen", "[allgemein]\nmonatsaufteilung=heizbedarf x\n",
+         [](const Daten& d) { EXPECT_EQ(d._aufteilung, gas::Aufteilung::tage); }},
         {"sprache_leer", "[allgemein]\nsprache=\n",
          [](const Daten& d) { EXPECT_EQ(d._sprache, "auto"); }},
         {"sprache", "[allgemein]\nsprache=de\n",
@@ -222,8 +276,20 @@ TEST_F(Laden, WerteUndIhreFallbacks) {
              EXPECT_EQ(d._alt_stand.text, "12a");
              EXPECT_EQ(d._neu_stand.text, "-5");
          }},
-        {"stand_auf_16", "[zaehler]\nletzter_stand=12345678901234567\n",
-         [](const Daten& d) { EXPECT_EQ(d._alt_stand.text, "1234567890123456"); }},
+        // Readings come back with every digit they were saved with, never in exponent form:
+        // the regional reader takes none.
+        {"stand_mit_allen_stellen", "[zaehler]\nletzter_stand=12345678.12345678\n",
+         [](const Daten& d) { EXPECT_EQ(d._alt_stand.text, "12345678.12345678"); }},
+        {"stand_ohne_exponent", "[zaehler]\nletzter_stand=1e-05\naktueller_stand=1.5e7\n",
+         [](const Daten& d) {
+             EXPECT_EQ(d._alt_stand.text, "0.00001");
+             EXPECT_EQ(d._neu_stand.text, "15000000");
+         }},
+        {"stand_als_text_auf_40", "[zaehler]\nletzter_stand=" + std::string(45, 'x') + "\n",
+         [](const Daten& d) { EXPECT_EQ(d._alt_stand.text, std::string(40, 'x')); }},
+        {"stand_deutsch_mit_allen_stellen",
+         "[allgemein]\nsprache=de\n[zaehler]\nletzter_stand=0.00001234567890123456\n",
+         [](const Daten& d) { EXPECT_EQ(d._alt_stand.text, "0,00001234567890123456"); }},
         {"stand_deutsch", "[allgemein]\nsprache=de\n[zaehler]\nletzter_stand=1234.5\n",
          [](const Daten& d) { EXPECT_EQ(d._alt_stand.text, "1234,5"); }},
         {"anzahl_negativ", "[verlauf]\nanzahl=-3\nz0=2023-01-01;2023-01-31;1;2;3;4;5\n",

@@ -34,6 +34,8 @@ std::string ueber_dokument(const Daten& d) {
     Ini ini;
     ini.setze("allgemein", "sprache", d._sprache);
     ini.setze("allgemein", "waehrung", d._waehrung);
+    ini.setze_roh("allgemein", "monatsaufteilung",
+                  d._aufteilung == gas::Aufteilung::heizbedarf ? "heizbedarf" : "tage");
     const gas::Tarif& t = d._tarif;
     ini.setze("tarif", "anbieter", d._anbieter);
     ini.setze("tarif", "tarif", d._tarifname);
@@ -47,6 +49,9 @@ std::string ueber_dokument(const Daten& d) {
     ini.setze_roh("tarif", "kwh_runden", schalter(t.kwh_runden));
     ini.setze_roh("tarif", "grundpreis_monat", schalter(t.grundpreis_monat));
     ini.setze("tarif", "abschlag", d._abschlag > 0 ? zahl_ini(d._abschlag) : std::string());
+    ini.setze_roh("tarif", "jahr_tag", std::to_string(d._jahr_tag));
+    ini.setze_roh("tarif", "jahr_monat", std::to_string(d._jahr_monat));
+    ini.setze_roh("tarif", "zahlungen", std::to_string(d._zahlungen));
     ini.setze("zaehler", "letzter_datum", datum(d._alt_tag));
     ini.setze("zaehler", "letzter_stand", stand_ini(d._alt_stand));
     ini.setze("zaehler", "aktueller_datum", datum(d._neu_tag));
@@ -68,6 +73,21 @@ std::string ueber_dokument(const Daten& d) {
         ini.setze_roh("verlauf", k, r.zeile);
         if (r.hat_anbieter) ini.setze_roh("verlauf", k + "_anbieter", r.anbieter_roh);
         if (r.hat_tarif) ini.setze_roh("verlauf", k + "_tarif", r.tarif_roh);
+    }
+    if (!d._angebote.empty() || !d._angebote_roh.empty()) {
+        const std::size_t m = d._angebote.size();
+        ini.setze_roh("angebote", "anzahl", std::to_string(m + d._angebote_roh.size()));
+        for (std::size_t i = 0; i < m; ++i) {
+            const std::string k = "a" + std::to_string(i);
+            ini.setze("angebote", k + "_name", d._angebote[i].name);
+            ini.setze("angebote", k, angebot_schreiben(d._angebote[i]));
+        }
+        for (std::size_t j = 0; j < d._angebote_roh.size(); ++j) {
+            const Rohangebot& r = d._angebote_roh[j];
+            const std::string k = "a" + std::to_string(m + j);
+            ini.setze_roh("angebote", k, r.zeile);
+            if (r.hat_name) ini.setze_roh("angebote", k + "_name", r.name_roh);
+        }
     }
     if (d._geo_da) {
         ini.setze_roh("fenster", "x", std::to_string(koordinate(d._oben_links.x)));
@@ -156,6 +176,15 @@ Daten zufaelliges_dokument(unsigned saat) {
                    z.wuerfel(2) == 1, z.wuerfel(2) == 1};
         d._verlauf_roh.push_back(r);
     }
+    for (int i = z.wuerfel(4); i > 0; --i)
+        d._angebote.push_back({z.text(), z.zahl(), z.zahl(), z.zahl(), z.wuerfel(2) == 1,
+                               z.wuerfel(2) == 1, z.zahl(), z.tag()});
+    for (int i = z.wuerfel(3); i > 0; --i)
+        d._angebote_roh.push_back({z.text() + "\r", z.text(), z.wuerfel(2) == 1});
+    d._aufteilung = z.wuerfel(2) ? gas::Aufteilung::heizbedarf : gas::Aufteilung::tage;
+    d._jahr_tag = z.wuerfel(40) - 5;
+    d._jahr_monat = z.wuerfel(14);
+    d._zahlungen = 11 + z.wuerfel(2);
     d._geo_da = z.wuerfel(3) != 0;
     d._oben_links = {z.zahl(), z.zahl()};
     return d;

@@ -1,5 +1,7 @@
 // Saving: the stored form of every value, the example file both ways, failures reported.
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <string>
 
@@ -46,11 +48,15 @@ TEST(StandIni, RegionalGelesenCGeschrieben) {
         {"en", "0.1", "0.1"},
         {"en", "-5", "-5"},
         {"en", "1e5", "1e5"},
-        {"de", "123456789012", "1.23456789e+11"},
+        {"de", "123456789012", "123456789012"},
+        {"de", "0,00001", "0.00001"},
+        {"de", "12.345.678,125", "12345678.125"},
+        {"en", "0.000000000000000000000000000001", "0.000000000000000000000000000001"},
     };
     for (const Fall& f : faelle) {
         Umgebung u(f.sprache);
-        EXPECT_EQ(stand_ini(Zaehlerstand::getippt(f.text)), f.erwartet) << f.sprache << " " << f.text;
+        EXPECT_EQ(stand_ini(Zaehlerstand::getippt(f.text)), f.erwartet)
+            << f.sprache << " " << f.text;
     }
 }
 
@@ -94,6 +100,27 @@ TEST_F(Speichern, TarifUndZaehler) {
     Ordner ordner;
     const Daten wieder = laden_aus(ordner, einstellungen_text(d));
     EXPECT_EQ(wieder._anbieter, " Stadtwerke\\Nord");
+}
+
+TEST_F(Speichern, MonatsaufteilungKommtZurueck) {
+    EXPECT_EQ(roh(gespeichert(d), "allgemein", "monatsaufteilung"), "tage");
+    Ordner ordner;
+    d._aufteilung = gas::Aufteilung::heizbedarf;
+    EXPECT_EQ(roh(gespeichert(d), "allgemein", "monatsaufteilung"), "heizbedarf");
+    EXPECT_EQ(laden_aus(ordner, einstellungen_text(d))._aufteilung, gas::Aufteilung::heizbedarf);
+    d._aufteilung = gas::Aufteilung::tage;
+    EXPECT_EQ(laden_aus(ordner, einstellungen_text(d))._aufteilung, gas::Aufteilung::tage);
+}
+
+TEST_F(Speichern, AbrechnungsjahrKommtZurueck) {
+    Ordner ordner;
+    d._jahr_tag = 15;
+    d._jahr_monat = 10;
+    d._zahlungen = 11;
+    const Daten zurueck = laden_aus(ordner, einstellungen_text(d));
+    EXPECT_EQ(zurueck._jahr_tag, 15);
+    EXPECT_EQ(zurueck._jahr_monat, 10);
+    EXPECT_EQ(zurueck._zahlungen, 11);
 }
 
 TEST_F(Speichern, VerlaufMitUnlesbarenZeilen) {
@@ -144,12 +171,13 @@ void beispiel_rundreise(const char* sprache, const char* alt, const char* neu) {
     Umgebung u(sprache);
     Ordner ordner;
     const std::string beispiel = fixture("beispiel.ini");
-    const Daten d = laden_aus(ordner, beispiel);
+    Daten d = laden_aus(ordner, beispiel);
     EXPECT_EQ(I18n::instance().code, sprache);
     EXPECT_EQ(d._alt_stand.text, alt);
     EXPECT_EQ(d._neu_stand.text, neu);
-    std::string fehler;
-    ASSERT_TRUE(speichern(d, fehler)) << fehler;
+    const Speicherbericht b = speichern(d);
+    ASSERT_TRUE(b.gespeichert) << b.meldung;
+    EXPECT_EQ(b.meldung, "");
     EXPECT_EQ(rundreise::datei(d._pfad), beispiel);
 }
 
@@ -210,8 +238,8 @@ TEST(Datei, OrdnerWirdAngelegt) {
     Daten d;
     startwerte(d);
     d._pfad = ordner / "neu/Ventrolo/einstellungen.ini";
-    std::string fehler;
-    ASSERT_TRUE(speichern(d, fehler)) << fehler;
+    const Speicherbericht b = speichern(d);
+    ASSERT_TRUE(b.gespeichert) << b.meldung;
     struct stat st {};
     ASSERT_EQ(::stat((ordner / "neu/Ventrolo").c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0700u);
@@ -226,15 +254,78 @@ TEST(Datei, FehlerWirdGemeldetUndProtokolliert) {
     Daten d;
     startwerte(d);
     d._pfad = ordner / "datei/einstellungen.ini";
-    std::string fehler = "unberuehrt";
     ::testing::internal::CaptureStderr();
-    EXPECT_FALSE(speichern(d, fehler));
+    const Speicherbericht b = speichern(d);
     const std::string protokoll = ::testing::internal::GetCapturedStderr();
-    EXPECT_NE(fehler, "unberuehrt");
-    EXPECT_FALSE(fehler.empty());
+    EXPECT_FALSE(b.gespeichert);
+    const std::string fehler = std::strerror(ENOTDIR);
+    EXPECT_EQ(b.meldung, "Saving failed: " + fehler);
     EXPECT_NE(protokoll.find("Einstellungen nicht gespeichert: " + fehler), std::string::npos)
         << protokoll;
     EXPECT_EQ(rundreise::datei(ordner / "datei"), "alt");
 }
 
 } // namespace
+
+TEST(Angebote, UnlesbareAngeboteKommenUnveraendertZurueck) {
+    Umgebung u;
+    Ordner ordner;
+    const Daten d = laden_aus(ordner, fixture("unreadable_offer.ini"));
+    ASSERT_EQ(d._angebote.size(), 2u);
+    const Angebot& a = d._angebote[0];
+    EXPECT_EQ(a.name, "Stadtwerke Fix\\24");
+    EXPECT_EQ(a.arbeitspreis_ct, 10.5);
+    EXPECT_EQ(a.grundpreis, 150);
+    EXPECT_TRUE(a.preise_brutto);
+    EXPECT_FALSE(a.grundpreis_monat);
+    EXPECT_EQ(a.bonus, 50);
+    EXPECT_EQ(a.garantie_bis, gas::tag_aus(2025, 9, 30));
+    EXPECT_TRUE(d._angebote[1].name.empty());
+    EXPECT_EQ(d._angebote[1].ust_prozent, 7);
+    EXPECT_TRUE(d._angebote[1].grundpreis_monat);
+    EXPECT_EQ(d._angebote[1].garantie_bis, 0);
+    // a gross switch of 2 and a line of six fields
+    ASSERT_EQ(d._angebote_roh.size(), 2u);
+    EXPECT_EQ(d._angebote_roh[0].zeile, "10.5;150;19;2;0;50;");
+    EXPECT_EQ(d._angebote_roh[0].name_roh, "\\sbroken\\t");
+    EXPECT_FALSE(d._angebote_roh[1].hat_name);
+
+    const std::string text = einstellungen_text(d);
+    EXPECT_NE(text.find("[angebote]\nanzahl=4\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("\na2=10.5;150;19;2;0;50;\na2_name=\\sbroken\\t\na3=11;100;19;1;0;0\n"),
+              std::string::npos)
+        << text;
+    const Daten wieder = laden_aus(ordner, text);
+    EXPECT_EQ(einstellungen_text(wieder), text);
+    EXPECT_EQ(wieder._angebote, d._angebote);
+    EXPECT_EQ(wieder._angebote_roh, d._angebote_roh);
+}
+
+TEST(Angebote, BereicheUndHoechstzahl) {
+    Umgebung u;
+    Ordner ordner;
+    struct Fall {
+        const char* name;
+        const char* zeile;
+        bool lesbar;
+    } faelle[] = {
+        {"unit rate at its limit", "1000;0;0;0;0;0;", true},
+        {"unit rate above", "1000.01;0;0;0;0;0;", false},
+        {"negative standing charge", "1;-1;19;0;0;0;", false},
+        {"VAT above 100", "1;1;100.5;0;0;0;", false},
+        {"bonus above its range", "1;1;19;0;0;100001;", false},
+        {"no date", "1;1;19;0;0;0;31.02.2025", false},
+        {"German date", "1;1;19;0;0;0;28.02.2025", true},
+        {"decimal comma", "1,5;1;19;0;0;0;", false},
+        {"eight fields", "1;1;19;0;0;0;;", false},
+    };
+    for (const Fall& f : faelle) {
+        const Daten d =
+            laden_aus(ordner, std::string("[angebote]\nanzahl=1\na0=") + f.zeile + "\n");
+        EXPECT_EQ(d._angebote.size(), f.lesbar ? 1u : 0u) << f.name;
+        EXPECT_EQ(d._angebote_roh.size(), f.lesbar ? 0u : 1u) << f.name;
+    }
+    std::string viele = "[angebote]\nanzahl=25\n";
+    for (int i = 0; i < 25; ++i) viele += "a" + std::to_string(i) + "=1;1;19;0;0;0;\n";
+    EXPECT_EQ(laden_aus(ordner, viele)._angebote.size(), kMaxAngebote);
+}

@@ -1,4 +1,5 @@
 // Typed values of the settings document: text limits, numbers, switches, integers.
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -193,17 +194,25 @@ TEST(GanzzahlWert, Tabelle) {
     EXPECT_EQ(ganzzahl_wert(Ini(), "a", "k", 555), 555);
 }
 
-// printf "%.10g" in the C locale, whatever locale the test runs under.
-std::string printf_g10(double x) {
+// strtod in the C locale, independent of the code under test.
+double strtod_c_wert(const std::string& t) {
     static const locale_t c = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
-    const locale_t vorher = uselocale(c);
-    char puffer[64];
-    std::snprintf(puffer, sizeof puffer, "%.10g", x);
-    uselocale(vorher);
-    return puffer;
+    return strtod_l(t.c_str(), nullptr, c);
 }
 
-TEST(ZahlIni, GleichPrintfG10) {
+// Significant digits of a number text: without sign, point, exponent, leading and trailing
+// zeros.
+std::size_t ziffern(const std::string& t) {
+    std::string z;
+    for (const char c : t) {
+        if (c == 'e') break;
+        if (c >= '0' && c <= '9' && (c != '0' || !z.empty())) z += c;
+    }
+    while (!z.empty() && z.back() == '0') z.pop_back();
+    return z.size();
+}
+
+TEST(ZahlIni, LiestSichGenauZurueckOhneExponent) {
     std::vector<double> werte = {0.0,
                                  -0.0,
                                  1,
@@ -218,6 +227,7 @@ TEST(ZahlIni, GleichPrintfG10) {
                                  0.0001234,
                                  9999999999.0,
                                  9999999999.5,
+                                 12345678.125,
                                  1e10,
                                  1e20,
                                  123456789012.0,
@@ -238,17 +248,54 @@ TEST(ZahlIni, GleichPrintfG10) {
         std::memcpy(&x, &bits, sizeof x);
         if (std::isfinite(x)) werte.push_back(x);
         werte.push_back(static_cast<double>(zufall() % 100000000) / 100.0);
-        // Up to eleven digits at any scale, around the switch to the exponent form.
-        const auto ziffern = static_cast<double>(zufall() % 100000000000);
-        werte.push_back(ziffern * std::pow(10.0, static_cast<int>(zufall() % 40) - 25));
-        // A few decimals, as prices and readings have them, also next to the ten-digit limit.
         const auto ganz = static_cast<double>(zufall() % 20000000000) - 1e10;
-        werte.push_back(ganz / std::pow(10.0, static_cast<int>(zufall() % 6)));
+        werte.push_back(ganz / std::pow(10.0, static_cast<int>(zufall() % 9)));
+        // Any digits at the scales the file's values have.
+        std::uniform_real_distribution<double> bereich(0, 1);
+        werte.push_back(bereich(zufall) * std::pow(10.0, static_cast<int>(zufall() % 36) - 22));
     }
-    for (double x : werte) ASSERT_EQ(zahl_ini(x), printf_g10(x)) << printf_g10(x);
-    EXPECT_EQ(zahl_ini(1e-7), "1e-07");
-    EXPECT_EQ(zahl_ini(1e20), "1e+20");
-    EXPECT_EQ(zahl_ini(0.1 + 0.2), "0.3");
+    for (double x : werte) {
+        const std::string t = zahl_ini(x);
+        SCOPED_TRACE(t);
+        double gelesen = 0;
+        ASSERT_TRUE(lesezahl(t, gelesen));
+        // Bit for bit, so also the sign of zero.
+        ASSERT_EQ(std::memcmp(&gelesen, &x, sizeof x), 0);
+        ASSERT_EQ(strtod_c_wert(t), x);
+        // The shortest fixed text the standard library gives, where it fits.
+        char kurz[400];
+        const auto r = std::to_chars(kurz, kurz + sizeof kurz, x, std::chars_format::fixed);
+        if (r.ptr - kurz <= 40) {
+            ASSERT_EQ(t, std::string(kurz, r.ptr));
+        }
+        const double betrag = std::fabs(x);
+        // Never more digits than a double needs; from 1e17 on the integer digits of the fixed
+        // form are as short as any that reads back.
+        if (betrag < 1e17) {
+            ASSERT_LE(ziffern(t), 17u);
+        }
+        // Fixed notation wherever its digits fit in the 40 bytes, which covers every value a
+        // reading, a price or a saved period can have.
+        if (x == 0 || (betrag >= 1e-20 && betrag < 1e20)) {
+            ASSERT_EQ(t.find('e'), std::string::npos);
+        }
+    }
+    struct Fall {
+        double x;
+        const char* text;
+    } faelle[] = {
+        {13.9, "13.9"},
+        {1386.61, "1386.61"},
+        {0.00001, "0.00001"},
+        {12345678.125, "12345678.125"},
+        {1e10, "10000000000"},
+        {-0.0, "-0"},
+        {0.1 + 0.2, "0.30000000000000004"},
+        {1e-30, "0.000000000000000000000000000001"},
+        {1.2345678901234567e-30, "1.2345678901234567e-30"},
+        {1e300, "1e+300"},
+    };
+    for (const Fall& f : faelle) EXPECT_EQ(zahl_ini(f.x), f.text);
 }
 
 // strtod in the C locale, as the file's numbers are defined: whole text, finite, 1-40 bytes.

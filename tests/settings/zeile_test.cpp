@@ -1,5 +1,7 @@
 // The period line of a saved period: accepted shapes, unreadable lines, the written form.
+#include <initializer_list>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -30,11 +32,15 @@ std::string verbinden(const std::vector<std::string>& f, std::size_t n) {
     return z;
 }
 
-// kVoll with field nr (1-based) replaced.
-std::string mit_feld(int nr, const std::string& wert) {
+// kVoll with fields (1-based) replaced.
+std::string mit_feldern(std::initializer_list<std::pair<int, std::string>> neu) {
     auto f = felder(kVoll);
-    f[static_cast<std::size_t>(nr - 1)] = wert;
+    for (const auto& [nr, wert] : neu) f[static_cast<std::size_t>(nr - 1)] = wert;
     return verbinden(f, f.size());
+}
+
+std::string mit_feld(int nr, const std::string& wert) {
+    return mit_feldern({{nr, wert}});
 }
 
 TEST(ZeileLesen, VolleZeile) {
@@ -104,6 +110,23 @@ TEST(ZeileLesen, Feldformen) {
          [](const Eintrag& e) { return e.stand_von == 4000; }},
         {"brennwert_untergrenze", mit_feld(11, "0.001"),
          [](const Eintrag& e) { return e.tarif.brennwert == 0.001; }},
+        // The largest the window produces: the whole meter range at calorific value 100 and
+        // correction factor 10, priced at 1000 ct/kWh plus a standing charge over 300 years.
+        {"kwh_des_ganzen_zaehlers", mit_feld(5, "99999999000"),
+         [](const Eintrag& e) { return e.kwh == 99999999000; }},
+        {"kwh_grenze", mit_feld(5, "-100000000000"),
+         [](const Eintrag& e) { return e.kwh == -1e11; }},
+        {"netto_grenze", mit_feld(6, "10000000000000"),
+         [](const Eintrag& e) { return e.netto == 1e13; }},
+        {"brutto_mit_cent", mit_feld(7, "2263848780000.01"),
+         [](const Eintrag& e) { return e.brutto == 2263848780000.01; }},
+        // Switching 100,000 a month to a year gives 1,200,000.
+        {"grundpreis_jahr_nach_umschalten", mit_feldern({{9, "1200000"}, {16, "0"}}),
+         [](const Eintrag& e) { return e.tarif.grundpreis_jahr == 1200000; }},
+        {"grundpreis_monat_grenze", mit_feldern({{9, "100000"}, {16, "1"}}),
+         [](const Eintrag& e) { return e.tarif.grundpreis_jahr == 100000; }},
+        {"zahl_mit_vielen_stellen", mit_feld(4, "12345678.12345678"),
+         [](const Eintrag& e) { return e.stand_bis == 12345678.12345678; }},
     };
     for (const Fall& f : faelle) {
         Eintrag e;
@@ -126,7 +149,12 @@ TEST(ZeileLesen, Unlesbar) {
         {"leeres_zahlenfeld", mit_feld(4, "")},
         {"stand_negativ", mit_feld(3, "-1")},
         {"stand_zu_gross", mit_feld(4, "100000000")},
-        {"kwh_zu_gross", mit_feld(5, "1000000001")},
+        {"kwh_zu_gross", mit_feld(5, "100000000001")},
+        {"netto_zu_gross", mit_feld(6, "10000000000000.01")},
+        {"brutto_zu_klein", mit_feld(7, "-10000000000001")},
+        {"grundpreis_jahr_zu_gross", mit_feldern({{9, "1200000.01"}, {16, "0"}})},
+        {"grundpreis_monat_zu_gross", mit_feldern({{9, "100000.01"}, {16, "1"}})},
+        {"grundpreis_ohne_monatsfeld_ist_jahr", verbinden(felder(mit_feld(9, "1200001")), 15)},
         {"netto_unendlich", mit_feld(6, "inf")},
         {"brutto_nan", mit_feld(7, "nan")},
         {"arbeitspreis_zu_gross", mit_feld(8, "1000.5")},
@@ -167,14 +195,13 @@ TEST(ZeileSchreiben, SiebenOderSiebzehnFelder) {
     g.brutto = 2.675;
     g.tarif = {12.345, 100, 7, 10.2, 0.95, 360, false, true, false};
     g.abschlag = 45.5;
+    // Every number with the digits it needs to read back exactly, none in exponent form.
     EXPECT_EQ(zeile_schreiben(g),
-              "2024-02-01;2024-02-29;0.3;1234.56789;-1e-07;1000000000;2.675;12.345;100;7;10.2;"
-              "0.95;360;0;1;0;45.5");
+              "2024-02-01;2024-02-29;0.30000000000000004;1234.56789012345;-0.0000001;1000000000;"
+              "2.675;12.345;100;7;10.2;0.95;360;0;1;0;45.5");
     Eintrag wieder;
     ASSERT_TRUE(zeile_lesen(zeile_schreiben(g), wieder));
-    EXPECT_EQ(wieder.tarif, g.tarif);
-    EXPECT_EQ(wieder.abschlag, 45.5);
-    EXPECT_EQ(wieder.stand_bis, 1234.56789);
+    EXPECT_EQ(wieder, g);
 }
 
 } // namespace
