@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "app/berichtdruck.h"
 #include "app/utf8.h"
 #include "session/sitzung.h"
 
@@ -29,17 +30,18 @@ class QMenu;
 class QPushButton;
 class QRadioButton;
 class QGridLayout;
-class QScrollArea;
 class QSocketNotifier;
 class QTimer;
 class QUrl;
-class QVBoxLayout;
 class QWidget;
+class GasAusfuhrDialog;
 class GasDatumFeld;
+class GasEinfuhrDialog;
 class GasFenster;
 class GasMonatsFenster;
 class GasVergleichsFenster;
-class GasZeile;
+class GasVerlaufListe;
+class GasVerlaufModell;
 
 // One registered numeric field of the tariff card and the tariff value it edits.
 struct Feld {
@@ -132,9 +134,12 @@ class GasApp : public QObject {
 
     // --- Saved periods (gasapp_verlauf.cpp) ---
     QWidget* verlaufKarte();
-    void verlaufAnzeigen();
-    GasZeile* verlaufZeile(const Eintrag& e, int idx);
-    void auswaehlen(int k);
+    void verlaufAnzeigen(); // reads the history anew, as every content build does
+    void verlaufFolgen(const Verlaufsaenderung& aenderung); // what one command changed
+    void verlaufGezeigt(bool jahre_und_summe);
+    void jahreAufklappen(); // the years open as the user chose, else by the default rule
+    void auswaehlen(int k); // the period at history index k, -1 none
+    void auswahlGeaendert();
     void jahreFuellen();
     void jahrGewaehlt();
     void summeAktualisieren();
@@ -166,6 +171,19 @@ class GasApp : public QObject {
     void spracheGewaehlt(const std::string& code);
     void waehrungGewaehlt(const std::string& code);
 
+    // --- Data in and out: CSV export and import, the year report (gasapp_daten.cpp) ---
+    void csvExportieren(); // asks for the flavour, then for the file
+    void csvImportieren(); // asks for the file, then shows the preview
+    void berichtDrucken(); // the print preview
+    void pdfExportieren();
+    // Asks for a file to save to (speichern) or to open; an empty answer cancels. Unset, the
+    // platform's file dialog; tests put their own here.
+    std::function<QString(bool speichern, const QString& vorschlag, const QString& filter)>
+        dateiFragen;
+    QPointer<GasAusfuhrDialog> _ausfuhr;
+    QPointer<GasEinfuhrDialog> _einfuhr;
+    QString _ordner; // where the last file was chosen
+
     // --- About dialog (gasapp_ueber.cpp) ---
     void ueber();
     // The application icon, from the PNGs embedded in the program, in every size.
@@ -186,7 +204,6 @@ class GasApp : public QObject {
     QLabel* _lKopf = nullptr;
     QLabel* _lStatus = nullptr;
     std::vector<Feld> _felder;
-    std::vector<GasZeile*> _zeilen;
 
     // Meter card.
     GasDatumFeld* _eAltDatum = nullptr;
@@ -224,8 +241,9 @@ class GasApp : public QObject {
     QPointer<GasDatumFeld> _datumFeld;
     int _pickerMonat = 0;
 
-    // Saved periods card.
-    QVBoxLayout* _boxVerlauf = nullptr;
+    // Saved periods card: the model lives as long as the controller, the list as its card.
+    GasVerlaufModell* _mVerlauf = nullptr;
+    QPointer<GasVerlaufListe> _lvVerlauf;
     QPushButton* _bHinzu = nullptr;
     QPushButton* _bEntfernen = nullptr;
     QComboBox* _cbJahr = nullptr;
@@ -235,12 +253,10 @@ class GasApp : public QObject {
     QComboBox* _sbJahrTag = nullptr;
     QComboBox* _cbJahrMonat = nullptr;
     QComboBox* _cbZahlungen = nullptr;
-    // The scroll area, and the widget holding _boxVerlauf that each rebuild replaces.
-    QPointer<QScrollArea> _svVerlauf;
-    QPointer<QWidget> _listeVerlauf;
 
     // What the saved-periods list shows: the year of the total (0 all years, -1 not chosen
-    // yet), which years are open, the selected row's index into the history (-1 none).
+    // yet), the years the user opened or closed or an add opened (the others follow the
+    // default rule), the selected row's index into the history (-1 none).
     int _summe_jahr = -1;
     std::map<int, bool> _jahr_offen;
     int _ausgewaehlt = -1;

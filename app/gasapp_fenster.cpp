@@ -19,7 +19,6 @@ void GasApp::inhaltBauen() {
     _laedt = true;
     kalenderSchliessen();
     _felder.clear();
-    _zeilen.clear();
     const bool sichtbar = _win->isVisible();
     const QPoint oben_links = _win->pos();
 

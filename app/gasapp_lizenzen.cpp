@@ -38,7 +38,7 @@ constexpr Bestandteil kZurLaufzeit[] = {
 };
 // The shared libraries the program itself is linked against.
 constexpr Bestandteil kVomSystem[] = {
-    {"Qt 6: libQt6Core, libQt6Gui, libQt6Widgets, libQt6Svg", "LGPL-3.0-only"},
+    {"Qt 6: libQt6Core, libQt6Gui, libQt6Widgets, libQt6Svg, libQt6PrintSupport", "LGPL-3.0-only"},
     {"ICU: libicuuc, libicudata", "Unicode-DFS-2016"},
     {"GCC: libstdc++, libgcc_s", "GPL-3.0-only WITH GCC-exception-3.1"},
     {"GNU C Library: libc, libm", "LGPL-2.1-or-later"},

@@ -98,6 +98,20 @@ QMenu* hauptmenue(GasApp& app, QMenuBar* leiste, std::function<QString()> titel)
     return menu;
 }
 
+// Data in and out: the CSV export and import, the year report printed or as PDF.
+void dateiEintraege(GasApp& app, QMenu* menu) {
+    const auto daten = [&](const char* schluessel, void (GasApp::*tun)()) {
+        QAction* a = eintrag(app, menu, mit_mnemonik(schluessel));
+        QObject::connect(a, &QAction::triggered, &app, [&app, tun] { (app.*tun)(); });
+        return a;
+    };
+    daten("menu.export_csv", &GasApp::csvExportieren);
+    daten("menu.import_csv", &GasApp::csvImportieren);
+    menu->addSeparator();
+    daten("menu.print", &GasApp::berichtDrucken)->setShortcuts(QKeySequence::Print);
+    daten("menu.export_pdf", &GasApp::pdfExportieren);
+}
+
 void bearbeitenMenue(GasApp& app, QMenu* menu) {
     app._aUndo = eintrag(app, menu, mit_mnemonik("menu.undo"));
     app._aUndo->setShortcuts(QKeySequence::Undo);
@@ -200,6 +214,7 @@ void GasApp::menueBauen() {
     ende->setMenuRole(QAction::QuitRole);
     ende->setShortcuts(QKeySequence::Quit);
     connect(ende, &QAction::triggered, qApp, &QApplication::quit);
+    dateiEintraege(*this, hauptmenue(*this, leiste, mit_mnemonik("menu.file")));
     bearbeitenMenue(*this, hauptmenue(*this, leiste, mit_mnemonik("menu.edit")));
     ansichtMenue(*this, hauptmenue(*this, leiste, mit_mnemonik("menu.view")));
     einstellungenMenue(*this, hauptmenue(*this, leiste, mit_mnemonik("menu.settings")));
@@ -209,6 +224,8 @@ void GasApp::menueBauen() {
     connect(klein, &QAction::triggered, _win, &QWidget::showMinimized);
 #else
     QMenu* datei = hauptmenue(*this, leiste, mit_mnemonik("menu.file"));
+    dateiEintraege(*this, datei);
+    datei->addSeparator();
     QAction* ende = eintrag(*this, datei, mit_mnemonik("menu.quit"));
     ende->setShortcuts(QKeySequence::Quit);
     // Windows-style key schemes, which some platform themes report, have no Quit key.

@@ -134,7 +134,7 @@ void GasApp::zeigen(const Bericht& b) {
                 if (f.art == TarifFeld::grundpreis) f.feld->setText(q(_sitzung.feldtext(f.art)));
         if (b.teile & Bericht::kEinheiten) einheitenSetzen();
         if (b.jahr_oeffnen != 0) _jahr_offen[b.jahr_oeffnen] = true;
-        if (b.teile & Bericht::kVerlauf) verlaufAnzeigen();
+        if (b.teile & Bericht::kVerlauf) verlaufFolgen(b.verlauf);
         if (b.teile & Bericht::kKosten) aktualisieren();
         if (b.teile & Bericht::kAngebote) vergleichAktualisieren();
         jahrBald();

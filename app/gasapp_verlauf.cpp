@@ -1,31 +1,28 @@
 // The saved-periods card: the history by year, filter and total, adding and removing periods.
 #include <QBoxLayout>
 #include <QComboBox>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QScrollArea>
-#include <QScrollBar>
 
 #include <algorithm>
-#include <memory>
 #include <string>
 #include <vector>
 
 #include "app/ansicht.h"
 #include "app/fenster.h"
 #include "app/gasapp.h"
-#include "app/verlauf_ansichten.h"
+#include "app/verlaufdelegat.h"
+#include "app/verlaufliste.h"
+#include "app/verlaufmodell.h"
 #include "core/kalender.h"
 #include "core/tarif.h"
-#include "core/waehrung.h"
 #include "i18n/anzeige.h"
 #include "i18n/i18n.h"
 #include "session/rechnung.h"
 
 namespace {
-
-constexpr int kZeilenRand = 6; // between a section's rows and the list's sides
 
 // Catalogue button texts may mark a mnemonic with "_"; it is dropped, and a literal "&"
 // must not become a Qt mnemonic either.
@@ -34,21 +31,6 @@ QString knopf_text(const char* schluessel) {
     t.erase(std::remove(t.begin(), t.end(), '_'), t.end());
     return q(t).replace(QLatin1Char('&'), QStringLiteral("&&"));
 }
-
-// The list never sets the card's height: it asks for its minimum and takes whatever
-// the left column leaves. It is as wide as its rows, and at least as wide as a row and a
-// year header of the widest texts, so adding or removing a period keeps the width.
-class GasListe : public QScrollArea {
-  public:
-    int muster = 0; // the width of the widest sample row or header
-
-    QSize sizeHint() const override {
-        const int rand = 2 * frameWidth() + verticalScrollBar()->sizeHint().width();
-        const int breite = widget() != nullptr ? widget()->sizeHint().width() : 0;
-        return {std::max(breite, muster) + rand, minimumHeight()};
-    }
-    QSize minimumSizeHint() const override { return sizeHint(); }
-};
 
 // The counts that give every plural form of every catalogue language, with up to three
 // digits.
@@ -67,96 +49,12 @@ int breitester(const QLabel* l, const std::vector<std::string>& texte) {
     return breite;
 }
 
-// Gross prices of a tariff as the row and its tooltip show them.
-struct Preise {
-    double arbeit = 0; // display unit per kWh (minor units when the currency has them)
-    double grund = 0;  // per month or per year, as the tariff counts it
-};
-
-Preise brutto_preise(const gas::Tarif& t, const gas::Waehrung& w) {
-    Preise p;
-    p.arbeit = gas::preis_anzeige(w, gas::arbeitspreis_brutto_ct(t));
-    p.grund = gas::grundpreis_brutto_jahr(t) / (t.grundpreis_monat ? 12 : 1);
-    return p;
-}
-
-std::string tarif_zeile(const Eintrag& e) {
-    const I18n& i18n = I18n::instance();
-    if (!e.mit_tarif) return i18n.tr("entry.no_tariff");
-    const gas::Waehrung& w = gas::waehrung(g_waehrung);
-    const Preise p = brutto_preise(e.tarif, w);
-    const std::string text = i18n.trf(
-        "entry.tariff_short",
-        {zahl(p.arbeit, *w.untereinheit != '\0' ? 2 : 4), i18n.tr("kind.gross"), zahl(p.grund, 2),
-         i18n.tr(e.tarif.grundpreis_monat ? "unit.eur_month" : "unit.eur_year")});
-    return gas::geld_einsetzen(text, w);
-}
-
-std::string tarif_tipp(const Eintrag& e) {
-    const I18n& i18n = I18n::instance();
-    const gas::Waehrung& w = gas::waehrung(g_waehrung);
-    const Preise p = brutto_preise(e.tarif, w);
-    const std::string brutto = i18n.tr("kind.gross");
-    std::string tipp;
-    if (!e.anbieter.empty() || !e.tarifname.empty()) {
-        tipp = e.anbieter;
-        if (!e.anbieter.empty() && !e.tarifname.empty()) tipp += " · ";
-        tipp += e.tarifname + "\n";
-    }
-    // The row always shows gross prices, whatever the stored switch says.
-    const std::string einheit = gas::geld_einsetzen(
-        i18n.trf(e.tarif.grundpreis_monat ? "unit.eur_month_kind" : "unit.eur_year_kind", {brutto}),
-        w);
-    tipp += gas::geld_einsetzen(
-        i18n.trf("tip.energy", {zahl(p.arbeit, *w.untereinheit != '\0' ? 4 : 6), brutto}), w);
-    tipp += "\n" + i18n.trf("tip.base", {zahl(p.grund, 2), einheit});
-    tipp += "\n" + i18n.trf("tip.vat", {zahl(e.tarif.ust_prozent, 1)});
-    tipp += "\n" +
-            i18n.trf("tip.calorific", {zahl(e.tarif.brennwert, 3), zahl(e.tarif.zustandszahl, 4)});
-    return tipp;
-}
-
-// One year section: the header and, once opened, the rows. The rows are built the first
-// time the year opens, so a long history of closed years costs only its headers. Header
-// and rows sit straight in the list's stack; the header carries the section's insets.
-struct Abschnitt {
-    QPointer<GasApp> app;
-    QVBoxLayout* stapel = nullptr;
-    GasJahrKopf* kopf = nullptr;
-    QWidget* zeilen = nullptr;
-    std::size_t anfang = 0; // [anfang, ende) in _verlauf
-    std::size_t ende = 0;
-
-    void umschalten(bool offen) {
-        if (!app) return;
-        const bool drin = zeilen != nullptr && !zeilen->isHidden();
-        if (offen && !drin) {
-            if (zeilen == nullptr) zeilen_bauen();
-            zeilen->show();
-        } else if (!offen && drin) {
-            zeilen->hide();
-        }
-        kopf->setOffen(offen);
-        app->_jahr_offen[kopf->jahr()] = offen;
-        if (app->_svVerlauf) app->_svVerlauf->updateGeometry(); // the rows may be wider
-    }
-
-    void zeilen_bauen() {
-        zeilen = new QWidget;
-        auto* liste = new QVBoxLayout(zeilen);
-        liste->setContentsMargins(kZeilenRand, 0, kZeilenRand, 0);
-        liste->setSpacing(0);
-        const std::size_t bis = std::min(ende, app->daten()._verlauf.size());
-        for (std::size_t i = anfang; i < bis; ++i)
-            liste->addWidget(app->verlaufZeile(app->daten()._verlauf[i], static_cast<int>(i)));
-        stapel->insertWidget(stapel->indexOf(kopf) + 1, zeilen);
-    }
-};
-
 // A row and a year header of the widest texts of the active language and currency:
-// four-digit amounts and readings for a period, five digits for a year.
-int muster_breite() {
-    const I18n& i18n = I18n::instance();
+// four-digit amounts and readings for a period, five digits for a year. The list is never
+// narrower, so adding or removing a period keeps the width.
+int muster_breite(const GasVerlaufListe& liste) {
+    const GasVerlaufDelegat& d = *liste.delegat();
+    const QFont& schrift = liste.font();
     const int von = gas::tag_aus(2088, 8, 28);
     Eintrag e;
     e.stand_bis = 9999.999;
@@ -172,40 +70,17 @@ int muster_breite() {
         for (const long tage : alle_pluralformen()) {
             e.von = von;
             e.bis = von + static_cast<int>(tage);
-            GasZeile zeile(q(zeitraum_text(e.von, e.bis)), q(euro(e.brutto)),
-                           q(i18n.trf("entry.detail", {zahl(e.stand_bis, 3), zahl(e.kwh, 0)})),
-                           q(tarif_zeile(e)));
-            zeile.setDaumen(true, {}); // a payment may be typed at any time
-            breite = std::max(breite, zeile.sizeHint().width() + 2 * kZeilenRand);
+            // A payment may be typed at any time: the thumb counts.
+            breite =
+                std::max(breite, d.zeilenBreite(schrift, GasVerlaufModell::texte(e), true).mit);
         }
     }
     for (const long n : alle_pluralformen()) {
         if (n > 99) continue;
-        const GasJahrKopf kopf(
-            2088, q(i18n.trp("periods.year_head", n, {std::to_string(n), euro(99999.99)})));
-        breite = std::max(breite, kopf.sizeHint().width());
+        breite = std::max(breite, d.kopfBreite(schrift, QStringLiteral("2088"),
+                                               GasVerlaufModell::kurz(n, 99999.99)));
     }
     return breite;
-}
-
-void abschnitt_bauen(GasApp& app, int jahr, std::size_t anfang, std::size_t ende, bool offen) {
-    double summe = 0;
-    for (std::size_t i = anfang; i < ende; ++i) summe += app.daten()._verlauf[i].brutto;
-    const long n = static_cast<long>(ende - anfang);
-    auto* kopf =
-        new GasJahrKopf(jahr, q(I18n::instance().trp("periods.year_head", n,
-                                                     {std::to_string(n), euro(gas::cent(summe))})));
-    app._boxVerlauf->addWidget(kopf);
-
-    auto a = std::make_shared<Abschnitt>();
-    a->app = &app;
-    a->stapel = app._boxVerlauf;
-    a->kopf = kopf;
-    a->anfang = anfang;
-    a->ende = ende;
-    kopf->klick = [a] { a->umschalten(!a->kopf->offen()); };
-    kopf->setOffen(offen);
-    if (offen) a->zeilen_bauen();
 }
 
 } // namespace
@@ -219,27 +94,18 @@ QWidget* GasApp::verlaufKarte() {
     monate->setToolTip(q(i18n.tr("monthly.button.tip")));
     connect(monate, &QPushButton::clicked, this, [this] { monateOeffnen(); });
 
-    auto* liste = new GasListe;
-    liste->setWidgetResizable(true);
-    liste->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    liste->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    liste->setFrameShape(QFrame::StyledPanel);
-    liste->setFrameShadow(QFrame::Sunken);
-    liste->setMinimumHeight(120);
-    liste->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
-    liste->viewport()->setAutoFillBackground(false);
-    liste->setAccessibleName(q(i18n.tr("card.periods"))); // the list takes the focus
-    liste->muster = muster_breite();
-    auto* dokument = new QWidget;
-    auto* dok_stapel = new QVBoxLayout(dokument);
-    dok_stapel->setContentsMargins(0, 0, 0, 0);
-    dok_stapel->setSpacing(0);
-    dok_stapel->addStretch(1); // the sections start at the top; verlaufAnzeigen fills in
-    liste->setWidget(dokument);
-    dokument->setAutoFillBackground(false); // setWidget turned it on
-    _svVerlauf = liste;
-    _listeVerlauf = nullptr;
-    _boxVerlauf = nullptr;
+    // One model for the controller's life; each content build shows it in a new list.
+    if (_mVerlauf == nullptr) _mVerlauf = new GasVerlaufModell(this);
+    auto* liste = new GasVerlaufListe;
+    liste->setAccessibleName(q(i18n.tr("card.periods")));
+    liste->setModel(_mVerlauf);
+    liste->setMindestBreite(muster_breite(*liste));
+    connect(liste->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            [this] { auswahlGeaendert(); });
+    connect(liste, &GasVerlaufListe::umgeschaltet, this,
+            [this](int jahr, bool offen) { _jahr_offen[jahr] = offen; });
+    connect(liste, &GasVerlaufListe::entfernenGewuenscht, this, [this] { entfernen(); });
+    _lvVerlauf = liste;
 
     _cbJahr = new QComboBox;
     // On Linux a combo box is read by its current item and labels point to it; the
@@ -300,81 +166,82 @@ QWidget* GasApp::verlaufKarte() {
 }
 
 void GasApp::verlaufAnzeigen() {
-    _zeilen.clear();
-    _ausgewaehlt = -1;
-    if (!_svVerlauf) return;
+    if (_mVerlauf == nullptr) return;
+    _mVerlauf->setzen(daten()._verlauf, daten()._abschlag);
+    verlaufGezeigt(true);
+}
 
+void GasApp::verlaufFolgen(const Verlaufsaenderung& aenderung) {
+    if (_mVerlauf == nullptr) return;
+    _mVerlauf->folgen(aenderung, daten()._verlauf, daten()._abschlag);
+    // A payment changes only the thumbs: years, filter and total stay as they are.
+    verlaufGezeigt(aenderung.art != Verlaufsaenderung::Art::abschlag);
+}
+
+void GasApp::verlaufGezeigt(bool jahre_und_summe) {
+    jahreAufklappen();
+    if (jahre_und_summe) {
+        jahreFuellen();
+        summeAktualisieren();
+        monateAktualisieren();
+        vergleichAktualisieren();
+    }
+    auswaehlen(-1); // every change forgets the choice
+}
+
+void GasApp::jahreAufklappen() {
+    if (!_lvVerlauf || _mVerlauf == nullptr) return;
+    // Open at first: the current year when it has periods, else the newest period's year.
     const Verlauf& verlauf = daten()._verlauf;
     const int jahr_heute = jahr_von(heute ? heute() : 0);
     int offen_standard = jahr_heute;
-    if (!verlauf.empty() && std::none_of(verlauf.begin(), verlauf.end(), [&](const Eintrag& e) {
-            return jahr_von(e.bis) == jahr_heute;
-        }))
+    if (!verlauf.empty() && !_mVerlauf->jahrIndex(jahr_heute).isValid())
         offen_standard = jahr_von(verlauf[0].bis);
-
-    auto* neu = new QWidget;
-    _boxVerlauf = new QVBoxLayout(neu);
-    _boxVerlauf->setContentsMargins(0, 0, 0, 6);
-    _boxVerlauf->setSpacing(2);
-    const std::size_t n = verlauf.size();
-    for (std::size_t anfang = 0; anfang < n;) {
-        const int jahr = jahr_von(verlauf[anfang].bis);
-        std::size_t ende = anfang + 1;
-        while (ende < n && jahr_von(verlauf[ende].bis) == jahr) ++ende;
-        const auto gemerkt = _jahr_offen.find(jahr);
-        const bool offen = gemerkt != _jahr_offen.end() ? gemerkt->second : jahr == offen_standard;
-        abschnitt_bauen(*this, jahr, anfang, ende, offen);
-        anfang = ende;
+    for (int r = 0; r < _mVerlauf->rowCount(); ++r) {
+        const QModelIndex jahr = _mVerlauf->index(r, 0);
+        const int j = _mVerlauf->jahr(jahr);
+        const auto gemerkt = _jahr_offen.find(j);
+        _lvVerlauf->jahrSetzen(jahr, gemerkt != _jahr_offen.end() ? gemerkt->second
+                                                                  : j == offen_standard);
     }
-
-    // The old sections go at once, so the rows they held never outlive _zeilen.
-    delete _listeVerlauf.data();
-    auto* dok_stapel = static_cast<QVBoxLayout*>(_svVerlauf->widget()->layout());
-    dok_stapel->insertWidget(0, neu);
-    neu->show();
-    _listeVerlauf = neu;
-    _svVerlauf->updateGeometry();
-
-    jahreFuellen();
-    summeAktualisieren();
-    _bEntfernen->setEnabled(false);
-    monateAktualisieren();
-    vergleichAktualisieren();
-}
-
-GasZeile* GasApp::verlaufZeile(const Eintrag& e, int idx) {
-    const I18n& i18n = I18n::instance();
-    auto* z = new GasZeile(
-        q(zeitraum_text(e.von, e.bis)), q(euro(e.brutto)),
-        q(i18n.trf("entry.detail", {zahl(e.stand_bis - e.stand_von, 3), zahl(e.kwh, 0)})),
-        q(tarif_zeile(e)));
-    z->idx = idx;
-    z->setGewaehlt(idx == _ausgewaehlt); // a year opened after a click shows the choice
-    const Abschlagspruefung p = abschlag_pruefen(e, daten()._abschlag);
-    if (p.geprueft)
-        z->setDaumen(p.deckt, q(i18n.trf(p.deckt ? "tip.advance_ok" : "tip.advance_low",
-                                         {euro(p.zahlung), euro(gas::cent(p.monat))})));
-    if (e.mit_tarif) z->setToolTip(q(tarif_tipp(e)));
-    z->klick = [app = QPointer<GasApp>(this)](int k) {
-        if (app) app->auswaehlen(k);
-    };
-    _zeilen.push_back(z);
-    return z;
+    _lvVerlauf->breitePruefen();
 }
 
 void GasApp::auswaehlen(int k) {
+    const QModelIndex periode = k >= 0 && _mVerlauf != nullptr
+                                    ? _mVerlauf->periode(static_cast<std::size_t>(k))
+                                    : QModelIndex();
+    if (_lvVerlauf && _lvVerlauf->selectionModel() != nullptr) {
+        QItemSelectionModel* auswahl = _lvVerlauf->selectionModel();
+        if (!periode.isValid()) {
+            auswahl->clearSelection();
+        } else {
+            auswahl->select(periode,
+                            QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+            // The focus follows only to a row the user can see.
+            if (_lvVerlauf->isExpanded(periode.parent()))
+                auswahl->setCurrentIndex(periode, QItemSelectionModel::NoUpdate);
+        }
+    }
+    _ausgewaehlt = periode.isValid() ? k : -1;
+    if (_bEntfernen != nullptr) _bEntfernen->setEnabled(_ausgewaehlt >= 0);
+}
+
+void GasApp::auswahlGeaendert() {
+    int k = -1;
+    if (_lvVerlauf && _mVerlauf != nullptr)
+        for (const QModelIndex& i : _lvVerlauf->selectionModel()->selectedRows())
+            k = _mVerlauf->eintrag(i);
     _ausgewaehlt = k;
-    for (GasZeile* z : _zeilen) z->setGewaehlt(z->idx == k);
     if (_bEntfernen != nullptr) _bEntfernen->setEnabled(k >= 0);
 }
 
 void GasApp::jahreFuellen() {
-    if (_cbJahr == nullptr) return;
+    if (_cbJahr == nullptr || _mVerlauf == nullptr) return;
+    // The model groups the periods by end year already.
     std::vector<int> jahre;
-    for (const Eintrag& e : daten()._verlauf) {
-        const int j = jahr_von(e.bis);
-        if (jahre.empty() || jahre.back() != j) jahre.push_back(j);
-    }
+    for (int r = 0; r < _mVerlauf->rowCount(); ++r)
+        jahre.push_back(_mVerlauf->jahr(_mVerlauf->index(r, 0)));
     std::sort(jahre.begin(), jahre.end(), std::greater<>());
     jahre.erase(std::unique(jahre.begin(), jahre.end()), jahre.end());
 

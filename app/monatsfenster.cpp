@@ -25,6 +25,7 @@
 #include <string>
 
 #include "app/ansicht.h"
+#include "app/ausfuhrdialog.h"
 #include "app/jahrbalken.h"
 #include "app/monatsdiagramm.h"
 #include "app/utf8.h"
@@ -32,6 +33,7 @@
 #include "core/waehrung.h"
 #include "i18n/anzeige.h"
 #include "i18n/i18n.h"
+#include "settings/datei.h"
 
 namespace {
 
@@ -194,6 +196,8 @@ GasMonatsFenster::GasMonatsFenster(Quelle quelle, gas::Aufteilung aufteilung, QW
     }
     wahl->addStretch(1);
     wahl->addWidget(_bExport);
+    _bCsv = new QPushButton;
+    wahl->addWidget(_bCsv);
 
     _lSumme = label("");
     _lSumme->setFont(fett(15));
@@ -287,6 +291,7 @@ GasMonatsFenster::GasMonatsFenster(Quelle quelle, gas::Aufteilung aufteilung, QW
         aktualisieren();
     });
     connect(_bExport, &QPushButton::clicked, this, [this] { exportFragen(); });
+    connect(_bCsv, &QPushButton::clicked, this, [this] { tabelleExportieren(); });
 
     aktualisieren();
 }
@@ -344,6 +349,7 @@ void GasMonatsFenster::aktualisieren() {
     lAufteilung_->setText(text("monthly.split"));
     bSchliessen_->setText(knopf("btn.close"));
     _bExport->setText(knopf("monthly.export"));
+    _bCsv->setText(knopf("monthly.export_csv"));
 
     // The years with values, the latest first; the choice stays when the year is still there.
     const int jahr_vorher = _cbJahr->currentData().isValid() ? _cbJahr->currentData().toInt() : 0;
@@ -387,6 +393,7 @@ void GasMonatsFenster::anzeigen() {
     const bool zu_wenig = gespeichert_ < 2 || _cbJahr->count() == 0;
     _stapel->setCurrentIndex(zu_wenig ? 1 : 0);
     _bExport->setEnabled(!zu_wenig);
+    _bCsv->setEnabled(!zu_wenig);
     _cbJahr->setEnabled(!zu_wenig);
     _cbGroesse->setEnabled(!zu_wenig);
     _cbAufteilung->setEnabled(!zu_wenig);
@@ -560,5 +567,34 @@ bool GasMonatsFenster::exportieren(const QString& pfad) {
     const std::string name = str(QDir::toNativeSeparators(pfad));
     _lMeldung->setText(
         q(I18n::instance().trf(gut ? "monthly.export.done" : "monthly.export.failed", {name})));
+    return gut;
+}
+
+void GasMonatsFenster::tabelleExportieren() {
+    if (_ausfuhr || _cbJahr->count() == 0) return;
+    _ausfuhr = new GasAusfuhrDialog(this);
+    _ausfuhr->setAttribute(Qt::WA_DeleteOnClose);
+    connect(_ausfuhr, &QDialog::accepted, this, [this, dialog = _ausfuhr] {
+        const CsvArt art = dialog->art();
+        const QString vorschlag =
+            QDir(QDir::homePath())
+                .filePath(
+                    QStringLiteral("ventrolo-monate-%1.csv").arg(_cbJahr->currentData().toInt()));
+        const QString pfad = dateiFragen
+                                 ? dateiFragen(vorschlag)
+                                 : QFileDialog::getSaveFileName(this, QString(), vorschlag,
+                                                                QStringLiteral("CSV (*.csv)"));
+        if (!pfad.isEmpty()) tabelleSchreiben(pfad, art);
+    });
+    _ausfuhr->open();
+}
+
+bool GasMonatsFenster::tabelleSchreiben(const QString& pfad, CsvArt art) {
+    std::string fehler;
+    const bool gut =
+        datei_ersetzen(str(pfad), monate_csv(bilanz_, _cbJahr->currentData().toInt(), art), fehler);
+    _lMeldung->setText(
+        q(gut ? I18n::instance().trf("status.exported", {str(QDir::toNativeSeparators(pfad))})
+              : I18n::instance().trf("status.export_failed", {fehler})));
     return gut;
 }

@@ -3,14 +3,17 @@
 #pragma once
 
 #include <QDialog>
+#include <QPointer>
 #include <QString>
 
 #include <functional>
 #include <vector>
 
 #include "core/monatsbilanz.h"
+#include "session/verlauf_csv.h"
 #include "session/jahr.h"
 
+class GasAusfuhrDialog;
 class QComboBox;
 class QLabel;
 class QPushButton;
@@ -45,6 +48,10 @@ class GasMonatsFenster : public QDialog {
     // Writes the chart as PNG or, for a name ending in .svg, as SVG; the file is replaced
     // whole or not at all. The result is reported in the window's status line.
     bool exportieren(const QString& pfad);
+    // The table of the chosen year as CSV: the flavour is asked first, then the file through
+    // dateiFragen, as the main window's export does. The file is replaced whole or not at all.
+    void tabelleExportieren();
+    bool tabelleSchreiben(const QString& pfad, CsvArt art);
     // The billing year, computed when the window is; none leaves its section hidden.
     std::function<Jahresbilanz()> jahrQuelle;
     // Only the billing year's section anew: readings and tariff change it, not the months.
@@ -55,6 +62,8 @@ class GasMonatsFenster : public QDialog {
     QComboBox* _cbGroesse = nullptr;
     QComboBox* _cbAufteilung = nullptr;
     QPushButton* _bExport = nullptr;
+    QPushButton* _bCsv = nullptr;
+    QPointer<GasAusfuhrDialog> _ausfuhr;
     QLabel* _lSumme = nullptr;
     QLabel* _lVergleich = nullptr;
     QLabel* _lHinweis = nullptr;

@@ -1,6 +1,7 @@
-// The saved-periods list with 5000 periods: start-up, and rebuilds after a keystroke, add, remove.
+// The saved-periods list with 50 and with 5000 weekly periods: start-up, a history change (add,
+// update, remove) until painted, and a monthly-payment keystroke, with the current year open
+// and with every year open. The 50-period history is the reference of each figure.
 #include <QApplication>
-#include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -11,6 +12,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
@@ -18,67 +20,63 @@
 
 #include "app/fenster.h"
 #include "app/gasapp.h"
+#include "app/verlaufliste.h"
+#include "app/verlaufmodell.h"
 #include "core/kalender.h"
 #include "i18n/anzeige.h"
-#include "settings/datei.h"
-#include "settings/speichern.h"
 
 namespace {
 
-constexpr int kPerioden = 5000;
-constexpr double kGrenzeListe = 16;  // ms: one frame, so typing stays fluid
-constexpr double kGrenzeStart = 300; // ms
+constexpr double kGrenzeAenderung = 16;    // ms until painted: one frame
+constexpr double kGrenzeVerhaeltnis = 1.5; // 5000 periods against 50
+constexpr double kGrenzeTaste = 1.7;       // ms, p95 of a payment keystroke until painted
+constexpr double kGrenzeStart = 300;       // ms
 constexpr int kLaeufe = 7;
+constexpr int kTasten = 200;
 const int kHeute = gas::tag_aus(2025, 6, 1);
 
-using Uhr = std::chrono::steady_clock;
+using Zeit = std::chrono::steady_clock;
 
-double ms_seit(Uhr::time_point start) {
-    return std::chrono::duration<double, std::milli>(Uhr::now() - start).count();
+double ms_seit(Zeit::time_point start) {
+    return std::chrono::duration<double, std::milli>(Zeit::now() - start).count();
 }
 
-// Two figures per step: the handler itself (the model change and the list rebuilt), and
-// the time until the window has caught up (layout, deletions, painting).
+double anteil(std::vector<double> v, double p) {
+    std::sort(v.begin(), v.end());
+    return v[static_cast<std::size_t>(p * static_cast<double>(v.size() - 1))];
+}
+
+// Two figures per step: the handler (the command and the list following it), and the time
+// until the window has caught up and painted.
 struct Messung {
     std::vector<double> handler, bild;
 
     void messen(const std::function<void()>& schritt) {
         QApplication::processEvents();
-        const auto start = Uhr::now();
+        const auto start = Zeit::now();
         schritt();
         handler.push_back(ms_seit(start));
         QApplication::processEvents();
         bild.push_back(ms_seit(start));
     }
+    double median_bild() const { return anteil(bild, 0.5); }
 };
 
-double median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
-// Periods tage apart, the newest ending today; few per year or many, as asked.
-std::vector<Eintrag> perioden(int tage) {
-    std::vector<Eintrag> liste;
-    for (int i = 0; i < kPerioden; ++i) {
-        Eintrag e;
-        e.bis = kHeute - i * tage;
-        e.von = e.bis - tage;
-        e.stand_von = 500000 - i * 100.0;
-        e.stand_bis = e.stand_von + 95.5;
-        e.kwh = 1000;
-        e.netto = 120.5;
-        e.brutto = 143.4;
-        e.tarif.arbeitspreis_ct = 13.9;
-        e.tarif.grundpreis_jahr = 8.78;
-        e.tarif.preise_brutto = true;
-        e.tarif.grundpreis_monat = true;
-        e.anbieter = "Stadtwerke";
-        e.tarifname = "Basis";
-        e.abschlag = i % 3 == 0 ? 150 : 0;
-        liste.push_back(e);
+// A settings file of weekly periods, the newest ending today, every line readable; the
+// meter card holds a period after today that Add can save.
+void datei_schreiben(const std::string& pfad, int perioden) {
+    std::ofstream aus(pfad);
+    aus << "[allgemein]\nsprache=en\nwaehrung=EUR\n[tarif]\nabschlag=0\n[zaehler]\nletzter_datum="
+        << gas::datum_iso(kHeute + 30)
+        << "\nletzter_stand=600000\naktueller_datum=" << gas::datum_iso(kHeute + 60)
+        << "\naktueller_stand=600095.5\n[verlauf]\nanzahl=" << perioden << "\n";
+    for (int i = 0; i < perioden; ++i) {
+        const int bis = kHeute - i * 7;
+        aus << "z" << i << "=" << gas::datum_iso(bis - 7) << ";" << gas::datum_iso(bis) << ";"
+            << 500000 - i * 100 << ";" << 500095.5 - i * 100
+            << ";1000;120.5;143.4;13.9;8.78;19;11.55;0.9622;365;1;1;1;" << (i % 3 == 0 ? 150 : 0)
+            << "\n";
     }
-    return liste;
 }
 
 void taste(QWidget* ziel, char ziffer) {
@@ -90,22 +88,28 @@ void taste(QWidget* ziel, char ziffer) {
     QApplication::sendEvent(ziel, &los);
 }
 
+[[noreturn]] void abbrechen(const char* grund) {
+    std::fprintf(stderr, "%s\n", grund);
+    std::exit(1);
+}
+
 QMessageBox* offene_frage(const GasApp& a) {
     for (QMessageBox* b : a._win->findChildren<QMessageBox*>())
         if (b->isVisible() && b->defaultButton() != nullptr) return b;
-    std::fprintf(stderr, "the removal question did not open\n");
-    std::exit(1);
+    abbrechen("the removal question did not open");
 }
 
 struct Ergebnis {
     std::vector<double> start;
-    Messung neu, tippen, erstes, hinzu, entfernen;
-    std::size_t zeilen = 0, jahre = 0;
+    Messung hinzu, ersetzen, entfernen, undo;
+    std::vector<double> tippen_handler, tippen_bild;
+    std::size_t jahre = 0, offene_zeilen = 0;
 };
 
-void durchgang(const std::string& pfad, Ergebnis& r) {
+// One run on a fresh controller: start, open every year if asked, then the steps.
+void durchgang(const std::string& pfad, std::size_t perioden, bool alle_offen, Ergebnis& r) {
     g_waehrung = "EUR";
-    const auto t0 = Uhr::now();
+    const auto t0 = Zeit::now();
     auto app = std::make_unique<GasApp>();
     int heute = kHeute;
     app->heute = [&heute] { return heute; };
@@ -113,40 +117,73 @@ void durchgang(const std::string& pfad, Ergebnis& r) {
     QApplication::processEvents();
     r.start.push_back(ms_seit(t0));
     GasApp& a = *app;
+    if (a.daten()._verlauf.size() != perioden) abbrechen("the history did not load whole");
     a._laedt = false; // saves are scheduled as after launch (the timer fires after the run)
 
-    r.neu.messen([&] { a.verlaufAnzeigen(); });
-    // A payment typed digit by digit: each keystroke redraws the whole list, with thumbs.
-    a._eAbschlag->setFocus();
-    a._eAbschlag->selectAll();
-    for (const char c : std::string("1234")) r.tippen.messen([&] { taste(a._eAbschlag, c); });
+    GasVerlaufModell& m = *a._mVerlauf;
+    if (alle_offen)
+        for (int j = 0; j < m.rowCount(); ++j) a._lvVerlauf->setExpanded(m.index(j, 0), true);
+    QApplication::processEvents();
+    r.jahre = static_cast<std::size_t>(m.rowCount());
+    r.offene_zeilen = 0;
+    for (int j = 0; j < m.rowCount(); ++j)
+        if (a._lvVerlauf->isExpanded(m.index(j, 0)))
+            r.offene_zeilen += static_cast<std::size_t>(m.rowCount(m.index(j, 0)));
 
-    // Four new periods, then four removals through the question. The file's meter card
-    // holds a valid period; after each add the reading is carried over and a new one typed
-    // a month later. The first add also shows the status line for the first time, which
-    // lays the whole window out again; it is reported on its own. Closing the question
-    // reactivates the window, which repaints it whole: that is part of what a removal costs.
-    for (int n = 0; n < 4; ++n) {
-        (n == 0 ? r.erstes : r.hinzu).messen([&] { a._bHinzu->click(); });
-        heute = kHeute + 60 + 30 * (n + 1);
-        a._bWeiter->click();
-        a._eNeuStand->setFocus();
-        for (const char c : std::to_string(700000 + n * 100)) taste(a._eNeuStand, c);
-    }
+    // Four rounds at full size (the history holds at most 5000 periods): the newest period
+    // removed through the question, a new one saved, updated with a higher reading (the same
+    // dates), and the reading carried over for the next round, a month later. Closing the
+    // question reactivates the window, which repaints it whole: that is part of what a
+    // removal costs.
     for (int n = 0; n < 4; ++n) {
         a.auswaehlen(0);
         a._bEntfernen->click();
         QMessageBox* frage = offene_frage(a);
-        const std::size_t vorher = a.daten()._verlauf.size();
         r.entfernen.messen([&] { frage->defaultButton()->click(); });
-        if (a.daten()._verlauf.size() != vorher - 1) {
-            std::fprintf(stderr, "the removal did not happen\n");
-            std::exit(1);
-        }
+        if (a.daten()._verlauf.size() != perioden - 1) abbrechen("the removal did not happen");
+        r.hinzu.messen([&] { a._bHinzu->click(); });
+        if (a.daten()._verlauf.size() != perioden) abbrechen("the period was not saved");
+        a._eNeuStand->setFocus();
+        a._eNeuStand->selectAll();
+        for (const char c : std::to_string(700500 + n * 1000)) taste(a._eNeuStand, c);
+        r.ersetzen.messen([&] { a._bHinzu->click(); });
+        if (a.daten()._verlauf.size() != perioden) abbrechen("the update added a period");
+        heute = kHeute + 60 + 30 * (n + 1);
+        a._bWeiter->click();
+        for (const char c : std::to_string(701000 + n * 1000)) taste(a._eNeuStand, c);
     }
-    r.zeilen = a._zeilen.size();
-    r.jahre = static_cast<std::size_t>(a._cbJahr->count() - 1);
+
+    // The payment typed digit by digit: each keystroke is a command whose report changes
+    // only the thumbs.
+    a._eAbschlag->setFocus();
+    for (int i = 0; i < kTasten; ++i) {
+        if (i % 6 == 0) a._eAbschlag->clear();
+        QApplication::processEvents();
+        const auto t = Zeit::now();
+        taste(a._eAbschlag, static_cast<char>('1' + i % 9));
+        r.tippen_handler.push_back(ms_seit(t));
+        QApplication::processEvents();
+        r.tippen_bild.push_back(ms_seit(t));
+    }
+
+    // Undo builds the whole window anew, the list included.
+    r.undo.messen([&] { a.appUndo(); });
     a._laedt = true; // no save when the controller goes
+}
+
+Ergebnis messen(const std::string& pfad, std::size_t perioden, bool alle_offen) {
+    Ergebnis aufwaermen;
+    durchgang(pfad, perioden, alle_offen, aufwaermen); // fonts and styles
+    Ergebnis r;
+    for (int i = 0; i < kLaeufe; ++i) durchgang(pfad, perioden, alle_offen, r);
+    return r;
+}
+
+std::string zwei(const Messung& m) {
+    char puffer[40];
+    std::snprintf(puffer, sizeof puffer, "%5.2f / %5.2f", anteil(m.handler, 0.5),
+                  anteil(m.bild, 0.5));
+    return puffer;
 }
 
 } // namespace
@@ -155,53 +192,52 @@ int main(int argc, char** argv) {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     QApplication qapp(argc, argv);
     QTemporaryDir ordner;
-    struct Verteilung {
-        const char* name;
-        int tage;
-    } verteilungen[] = {
-        // Dates before 1900 cannot be read back, so 5000 periods span at most 123 years.
-        {"every 9 days", 9},
-        {"weekly", 7},
-        {"every other day", 2},
-    };
     bool gut = true;
-    std::printf("saved-periods list, %d periods, median of %d runs; each step as handler / until "
-                "painted, in ms (limits: start-up %.0f, list rebuild %.0f)\n",
-                kPerioden, kLaeufe, kGrenzeStart, kGrenzeListe);
-    for (const Verteilung& v : verteilungen) {
-        Daten d;
-        d._pfad = ordner.filePath(QString::number(v.tage) + QStringLiteral("/einstellungen.ini"))
-                      .toStdString();
-        d._sprache = "en";
-        d._verlauf = Verlauf(perioden(v.tage));
-        d._alt_tag = kHeute + 30;
-        d._neu_tag = kHeute + 60;
-        d._alt_stand = Zaehlerstand::aus_wert(600000);
-        d._neu_stand = Zaehlerstand::aus_wert(600095.5);
-        std::string fehler;
-        if (!datei_ersetzen(d._pfad, einstellungen_text(d), fehler)) {
-            std::fprintf(stderr, "cannot write the test file: %s\n", fehler.c_str());
-            return 1;
+    std::printf("saved-periods list, weekly periods ending today; medians of %d runs, %d payment "
+                "keystrokes per run; each step as handler / until painted, in ms\n",
+                kLaeufe, kTasten);
+    for (const bool alle_offen : {false, true}) {
+        Ergebnis r[2];
+        const std::size_t anzahl[2] = {50, 5000};
+        for (int k = 0; k < 2; ++k) {
+            const std::string pfad =
+                ordner.filePath(QString::number(anzahl[k]) + QStringLiteral(".ini")).toStdString();
+            datei_schreiben(pfad, static_cast<int>(anzahl[k]));
+            r[k] = messen(pfad, anzahl[k], alle_offen);
         }
-        Ergebnis aufwaermen;
-        durchgang(d._pfad, aufwaermen); // fonts and styles
-        Ergebnis r;
-        for (int i = 0; i < kLaeufe; ++i) durchgang(d._pfad, r);
-        const auto zwei = [](const Messung& m) {
-            char puffer[32];
-            std::snprintf(puffer, sizeof puffer, "%5.2f / %5.2f", median(m.handler),
-                          median(m.bild));
-            return std::string(puffer);
-        };
-        std::printf("  %-15s %3zu years, %2zu rows open | start-up %5.1f | rebuild %s | payment "
-                    "keystroke %s | add %s | remove %s | first add after start %s\n",
-                    v.name, r.jahre, r.zeilen, median(r.start), zwei(r.neu).c_str(),
-                    zwei(r.tippen).c_str(), zwei(r.hinzu).c_str(), zwei(r.entfernen).c_str(),
-                    zwei(r.erstes).c_str());
-        gut = gut && median(r.start) < kGrenzeStart;
-        for (const Messung* m : {&r.neu, &r.tippen, &r.hinzu, &r.entfernen})
-            gut = gut && median(m->handler) < kGrenzeListe;
-        gut = gut && median(r.tippen.bild) < kGrenzeListe; // typing must keep up, painted
+        std::printf("%s:\n", alle_offen ? "every year open" : "the current year open");
+        for (int k = 0; k < 2; ++k) {
+            const Ergebnis& e = r[k];
+            std::printf("  %4zu periods, %3zu years, %4zu rows open | start-up %5.1f | add %s | "
+                        "update %s | remove %s | payment keystroke p95 %5.2f / %5.2f | undo %s\n",
+                        anzahl[k], e.jahre, e.offene_zeilen, anteil(e.start, 0.5),
+                        zwei(e.hinzu).c_str(), zwei(e.ersetzen).c_str(), zwei(e.entfernen).c_str(),
+                        anteil(e.tippen_handler, 0.95), anteil(e.tippen_bild, 0.95),
+                        zwei(e.undo).c_str());
+        }
+        // A history change at 5000 against the same change at 50, both until painted.
+        for (const auto& [name, m] :
+             {std::pair<const char*, Messung Ergebnis::*>{"add", &Ergebnis::hinzu},
+              {"update", &Ergebnis::ersetzen},
+              {"remove", &Ergebnis::entfernen}}) {
+            const double gross = (r[1].*m).median_bild();
+            const double klein = (r[0].*m).median_bild();
+            const double verhaeltnis = gross / klein;
+            std::printf(
+                "  %-6s at 5000: %5.2f ms (goal %.0f), %4.2f× its cost at 50 (goal %.1f×)\n", name,
+                gross, kGrenzeAenderung, verhaeltnis, kGrenzeVerhaeltnis);
+            if (alle_offen)
+                gut = gut && gross <= kGrenzeAenderung && verhaeltnis <= kGrenzeVerhaeltnis;
+        }
+        const double taste_p95 = anteil(r[1].tippen_bild, 0.95);
+        std::printf("  payment keystroke at 5000, p95 until painted: %5.2f ms (goal %.1f), %4.2f× "
+                    "at 50\n",
+                    taste_p95, kGrenzeTaste, taste_p95 / anteil(r[0].tippen_bild, 0.95));
+        gut = gut && taste_p95 <= kGrenzeTaste;
+        const double start = anteil(r[1].start, 0.5);
+        std::printf("  start-up with 5000: %5.1f ms (limit %.0f), %4.2f× with 50\n", start,
+                    kGrenzeStart, start / anteil(r[0].start, 0.5));
+        gut = gut && start <= kGrenzeStart;
     }
     return gut ? 0 : 1;
 }

@@ -1,7 +1,7 @@
 #!/bin/bash
 # Takes the screenshots in this folder: the window in four languages, the About dialog, the
-# calendar in German and Maltese, the tariff card in German, a selected saved period and the
-# months window in a light and a dark desktop theme, and the window Compare tariffs.
+# calendar in German and Maltese, the tariff card in German, the saved-periods list and the
+# months window each in a light and a dark desktop theme, and the window Compare tariffs.
 # Usage: docs/aufnehmen.sh PATH-TO-ventrolo   (needs xvfb-run, xdotool and ImageMagick; the
 # dark picture takes its palette from GTK's dark Adwaita through qt6-gtk-platformtheme)
 set -euo pipefail
@@ -30,8 +30,8 @@ tarifkarte() {
 }
 
 # One start on a settings file of its own; $3 says what is taken: the window, the About
-# dialog, the calendar of the current date, the tariff card, or the window with a period
-# chosen.
+# dialog, the calendar of the current date, the tariff card, or the window with both years
+# of the list open and a period chosen from the keyboard, light or dark.
 aufnahme() {
     local sprache=$1 datei=$2 was=${3:-fenster}
     local ordner
@@ -72,7 +72,9 @@ INI
     for i in 0 1 2 3; do
         printf 'z%s_anbieter=Quillmoor Gas\nz%s_tarif=Basic 12\n' "$i" "$i" >>"$ordner/Ventrolo/einstellungen.ini"
     done
-    XDG_CONFIG_HOME=$ordner QT_QPA_PLATFORM=xcb "$programm" >/dev/null 2>&1 &
+    local umgebung=()
+    [ "$was" = verlauf_dunkel ] && umgebung=(QT_QPA_PLATFORMTHEME=gtk3 GTK_THEME=Adwaita:dark)
+    env "${umgebung[@]}" XDG_CONFIG_HOME="$ordner" QT_QPA_PLATFORM=xcb "$programm" >/dev/null 2>&1 &
     local pid=$!
     xdotool search --sync --onlyvisible --name '^Ventrolo$' >/dev/null
     local fenster
@@ -104,9 +106,17 @@ INI
         convert "$ordner/fenster.png" -crop "$(tarifkarte "$ordner/fenster.png" "$WIDTH" "$HEIGHT")" \
             +repage "$ziel/$datei"
         ;;
-    verlauf)
-        # The first row of the open year, below the Add button and the year's header.
-        xdotool mousemove $((X + WIDTH - 200)) $((Y + 165)) click 1
+    verlauf | verlauf_dunkel)
+        # As a keyboard user gets there: Shift+Tab from the current reading past the dates
+        # into the list, End to the closed year, Right opens it, Home and Down twice choose
+        # the newest year's second period. The pointer rests on the header line, which has
+        # no tooltip.
+        xdotool mousemove $((X + 40)) $((Y + 40))
+        sleep 0.3
+        for taste in shift+Tab shift+Tab shift+Tab shift+Tab shift+Tab End Right Home Down Down; do
+            xdotool key "$taste"
+            sleep 0.25
+        done
         sleep 0.5
         import -window root -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" +repage "$ziel/$datei"
         ;;
@@ -270,6 +280,7 @@ aufnahme de kalender_de.png kalender
 aufnahme mt kalender_mt.png kalender
 aufnahme de tarifkarte_de.png tarif
 aufnahme en verlauf.png verlauf
+aufnahme en verlauf_dunkel.png verlauf_dunkel
 aufnahme_monate monate.png
 aufnahme_monate monate_dunkel.png dunkel
 aufnahme_monate vergleich.png hell vergleich

@@ -8,12 +8,14 @@
 #include <chrono>
 #include <cmath>
 #include <iterator>
+#include <map>
 #include <utility>
 
 #include "core/kalender.h"
 #include "core/waehrung.h"
 #include "i18n/anzeige.h"
 #include "i18n/i18n.h"
+#include "session/ablesungen_csv.h"
 #include "session/rechnung.h"
 #include "settings/grenzen.h"
 #include "settings/speichern.h"
@@ -56,6 +58,7 @@ Bericht abgelehnt(std::string grund) {
 Bericht neu_aufbauen() {
     Bericht b;
     b.teile = Bericht::kAlles;
+    b.verlauf.art = Verlaufsaenderung::Art::alles;
     b.speichern = true;
     b.status = std::string();
     return b;
@@ -159,6 +162,34 @@ void Sitzung::verlauf_tauschen(std::size_t ab, std::size_t anzahl, std::vector<E
     offen_.push_back(std::move(a));
 }
 
+void Sitzung::verlauf_ergaenzen(Verlauf::Liste neu) {
+    const Verlauf::Liste& alt = d_._verlauf.liste();
+    // Both lists in history order, the new one holding every old entry's place: a walk over
+    // both finds the runs of replaced and added entries, each at its place in the new list,
+    // which is where it applies once the runs before it are applied.
+    std::vector<Austausch> laeufe;
+    std::size_t i = 0, j = 0;
+    bool im_lauf = false;
+    const auto gleiche_tage = [](const Eintrag& a, const Eintrag& b) {
+        return a.von == b.von && a.bis == b.bis;
+    };
+    for (; j < neu.size(); ++j) {
+        const bool da = i < alt.size() && gleiche_tage(alt[i], neu[j]);
+        if (da && alt[i] == neu[j]) {
+            im_lauf = false;
+            ++i;
+            continue;
+        }
+        if (!im_lauf) laeufe.push_back({j, {}, {}});
+        im_lauf = true;
+        if (da) laeufe.back().alt.push_back(alt[i++]);
+        laeufe.back().neu.push_back(neu[j]);
+    }
+    if (i != alt.size()) laeufe = {{0, alt, neu}}; // not such a change: the whole list
+    for (Austausch& a : laeufe) offen_.push_back(std::move(a));
+    d_._verlauf.aendern() = std::move(neu);
+}
+
 Bericht Sitzung::aufgezeichnet(const std::string& quelle, bool zusammenfassen, unsigned teile) {
     geaendert(quelle, zusammenfassen);
     Bericht b;
@@ -188,7 +219,9 @@ Bericht Sitzung::abschlagGetippt(const std::string& text) {
         return abgelehnt(
             I18n::instance().trf("f.range.tip", {zahl(kAbschlag.min, 0), zahl(kAbschlag.max, 0)}));
     d_._abschlag = leer || v == 0 ? 0 : v;
-    return aufgezeichnet("abschlag", true, Bericht::kVerlauf);
+    Bericht b = aufgezeichnet("abschlag", true, Bericht::kVerlauf);
+    b.verlauf.art = Verlaufsaenderung::Art::abschlag;
+    return b;
 }
 
 Bericht Sitzung::feldGetippt(TarifFeld feld, const std::string& text) {
@@ -276,6 +309,8 @@ Bericht Sitzung::hinzufuegen() {
         return b;
     }
     const auto index = [&liste](auto i) { return static_cast<std::size_t>(i - liste.begin()); };
+    using Art = Verlaufsaenderung::Art;
+    Verlaufsaenderung aenderung;
     // Every entry with the same two dates is this period; all of them take the new values.
     // The history is kept in order, so those stand together and a new period goes straight
     // to its place: the step changes one run of entries. A list out of order is sorted whole.
@@ -286,18 +321,22 @@ Bericht Sitzung::hinzufuegen() {
         if (!ersetzt) neu.push_back(e);
         std::sort(neu.begin(), neu.end(), frueher_im_verlauf);
         verlauf_tauschen(0, liste.size(), std::move(neu));
+        aenderung = {Art::alles, 0, 0};
     } else if (ersetzt) {
         const auto ende = std::find_if_not(erstes, liste.end(), gleich);
         const auto anzahl = static_cast<std::size_t>(ende - erstes);
+        aenderung = {Art::ersetzt, index(erstes), anzahl};
         verlauf_tauschen(index(erstes), anzahl, std::vector<Eintrag>(anzahl, e));
     } else {
         const auto stelle = std::upper_bound(liste.begin(), liste.end(), e, frueher_im_verlauf);
+        aenderung = {Art::eingefuegt, index(stelle), 1};
         verlauf_tauschen(index(stelle), 0, {e});
     }
     Bericht b = aufgezeichnet("hinzu", false, Bericht::kVerlauf);
     b.status = I18n::instance().trf(ersetzt ? "status.updated" : "status.saved",
                                     {zeitraum_kurz(e.von, e.bis)});
     b.jahr_oeffnen = jahr_von(e.bis);
+    b.verlauf = aenderung;
     return b;
 }
 
@@ -306,9 +345,46 @@ Bericht Sitzung::entfernen(int von, int bis) {
     const auto es = std::find_if(liste.begin(), liste.end(),
                                  [&](const Eintrag& e) { return e.von == von && e.bis == bis; });
     if (es == liste.end()) return {};
-    verlauf_tauschen(static_cast<std::size_t>(es - liste.begin()), 1, {});
+    const auto k = static_cast<std::size_t>(es - liste.begin());
+    verlauf_tauschen(k, 1, {});
     Bericht b = aufgezeichnet("entfernen", false, Bericht::kVerlauf);
     b.status = I18n::instance().trf("status.removed", {zeitraum_kurz(von, bis)});
+    b.verlauf = {Verlaufsaenderung::Art::entfernt, k, 1};
+    return b;
+}
+
+Bericht Sitzung::importieren(const Einlesung& e, const Tarifwahl& t) {
+    const std::vector<Eintrag> neue = einfuhr_perioden(e, t);
+    if (neue.empty()) return abgelehnt("");
+    // Loading reads no more history lines than the limit: rather than lose periods at the
+    // next start, an import that would pass it adds nothing.
+    if (einfuhr_zu_viele(d_, neue)) {
+        const auto n = static_cast<long>(kMaxPerioden);
+        Bericht b = abgelehnt("");
+        b.status =
+            I18n::instance().trp("status.history_full", n, {zahl(static_cast<double>(n), 0)});
+        return b;
+    }
+    // The last period with given dates wins, as adding them one after the other would.
+    std::map<std::pair<int, int>, std::size_t> zuletzt;
+    for (std::size_t i = 0; i < neue.size(); ++i) zuletzt[{neue[i].von, neue[i].bis}] = i;
+    std::vector<bool> verwendet(neue.size(), false);
+    Verlauf::Liste liste = d_._verlauf.liste();
+    for (Eintrag& alt : liste) {
+        const auto es = zuletzt.find({alt.von, alt.bis});
+        if (es == zuletzt.end()) continue;
+        alt = neue[es->second];
+        verwendet[es->second] = true;
+    }
+    for (const auto& [datum, i] : zuletzt)
+        if (!verwendet[i]) liste.push_back(neue[i]);
+    std::sort(liste.begin(), liste.end(), frueher_im_verlauf);
+    verlauf_ergaenzen(std::move(liste));
+    int neuestes = neue.front().bis;
+    for (const Eintrag& n : neue) neuestes = std::max(neuestes, n.bis);
+    Bericht b = aufgezeichnet("import", false, Bericht::kVerlauf);
+    b.status = I18n::instance().trf("status.imported", {std::to_string(zuletzt.size())});
+    b.jahr_oeffnen = jahr_von(neuestes);
     return b;
 }
 

@@ -13,6 +13,9 @@
 #include "settings/laden.h"
 #include "settings/speichern.h"
 
+struct Einlesung;
+struct Tarifwahl;
+
 // Seconds of a steady clock; tests hand in their own.
 using Uhr = std::function<double()>;
 double monotone_sekunden();
@@ -59,6 +62,23 @@ inline constexpr TarifFeld kTarifFelder[] = {TarifFeld::arbeitspreis, TarifFeld:
                                              TarifFeld::brennwert,    TarifFeld::zustandszahl,
                                              TarifFeld::ust,          TarifFeld::tage_jahr};
 
+// Where a command changed the saved periods, so a list follows that change alone.
+struct Verlaufsaenderung {
+    enum class Art {
+        nichts,     // the periods are as they were
+        eingefuegt, // one new period, now at index
+        ersetzt,    // anzahl periods from index on took new values; order and years unchanged
+        entfernt,   // the period that stood at index is gone
+        abschlag,   // the payment the periods are checked against changed, nothing else
+        alles,      // anything may differ: read the periods anew
+    };
+    Art art = Art::nichts;
+    std::size_t index = 0;
+    std::size_t anzahl = 0;
+
+    bool operator==(const Verlaufsaenderung&) const = default;
+};
+
 // What a command did, so the window refreshes exactly that.
 struct Bericht {
     enum Teil : unsigned {
@@ -79,6 +99,7 @@ struct Bericht {
     // A new status line ("" clears it); unset leaves it as it is.
     std::optional<std::string> status;
     int jahr_oeffnen = 0; // a year of the list to open, 0 none
+    Verlaufsaenderung verlauf;
 
     bool etwas() const { return teile != 0 || speichern; }
 };
@@ -116,6 +137,9 @@ class Sitzung {
     Bericht hinzufuegen();
     // Removes the period with these dates; nothing when no entry has them any more.
     Bericht entfernen(int von, int bis);
+    // The periods of readings read from a file, priced with t, added as one step; each
+    // replaces the saved periods with its two dates, as Add does. Refused when none.
+    Bericht importieren(const Einlesung& e, const Tarifwahl& t);
     Bericht spracheGewaehlt(const std::string& code);
     // How the months window spreads a period over its months: saved, but a way of looking
     // rather than an edit, so not undoable.
@@ -157,6 +181,9 @@ class Sitzung {
     void anwenden(const Stand& s);
     // Replaces the entries [ab, ab + anzahl) with neu and keeps the change for the next step.
     void verlauf_tauschen(std::size_t ab, std::size_t anzahl, std::vector<Eintrag> neu);
+    // Makes neu the history, which holds every entry of the current one in its order, some
+    // replaced, and further ones between them; keeps those runs for the next step.
+    void verlauf_ergaenzen(Verlauf::Liste neu);
     void geaendert(const std::string& quelle, bool zusammenfassen);
     void sprache_anwenden(const std::string& code);
     Bericht aufgezeichnet(const std::string& quelle, bool zusammenfassen, unsigned teile);

@@ -14,7 +14,9 @@
 
 #include "app/ansicht.h"
 #include "app/datumfeld.h"
-#include "app/verlauf_ansichten.h"
+#include "app/verlaufdelegat.h"
+#include "app/verlaufliste.h"
+#include "app/verlaufmodell.h"
 #include "fenster_hilfen.h"
 #include "warten.h"
 
@@ -279,15 +281,14 @@ void alles_passt(GasApp& a) {
     const QRect knopf = a._bWeiter->geometry();
     EXPECT_GE(knopf.left(), a._eAltDatum->geometry().left());
     EXPECT_LE(knopf.right(), a._eAltStand->geometry().right());
-    for (GasZeile* z : a._win->findChildren<GasZeile*>()) {
-        if (z->isVisibleTo(a._win)) {
-            EXPECT_GE(z->width(), z->sizeHint().width()) << str(z->zeitraum());
-        }
-    }
-    for (GasJahrKopf* k : a._win->findChildren<GasJahrKopf*>()) {
-        if (k->isVisibleTo(a._win)) {
-            EXPECT_GE(k->width(), k->sizeHint().width()) << str(k->kurz());
-        }
+    // Every year's strip and every open period of the list has the width its texts need,
+    // the thumb included where one shows.
+    GasVerlaufListe& liste = *a._lvVerlauf;
+    const GasVerlaufModell& m = *a._mVerlauf;
+    for (QModelIndex i = m.index(0, 0); i.isValid(); i = liste.indexBelow(i)) {
+        const GasVerlaufModell::Breite b = liste.delegat()->breite(liste.font(), i);
+        const bool daumen = i.data(GasVerlaufModell::DaumenRolle).toInt() != 0;
+        EXPECT_GE(liste.viewport()->width(), daumen ? b.mit : b.ohne) << str(i.data().toString());
     }
 }
 

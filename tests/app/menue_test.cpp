@@ -87,11 +87,15 @@ TEST_F(MenueTest, TheMenuBarFollowsTheDesktopsConventionsInTheActiveLanguage) {
     EXPECT_EQ(titel, (std::vector<std::string>{"&Datei", "&Bearbeiten", "&Ansicht",
                                                "&Einstellungen", "&Hilfe"}));
 
-    EXPECT_EQ(texte(menues[0]), std::vector<std::string>{"&Beenden"});
+    EXPECT_EQ(texte(menues[0]),
+              (std::vector<std::string>{"Zeiträume als &CSV exportieren…",
+                                        "Zählerstände &importieren…", "---", "Bericht &drucken…",
+                                        "Bericht als &PDF exportieren…", "---", "&Beenden"}));
+    EXPECT_EQ(menues[0]->actions().at(3)->shortcuts(), tasten(QKeySequence::Print));
     // Ctrl+Q also where the key scheme has no Quit key (offscreen uses such a scheme).
-    EXPECT_EQ(menues[0]->actions().at(0)->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Q));
+    EXPECT_EQ(menues[0]->actions().last()->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Q));
     if (!tasten(QKeySequence::Quit).isEmpty()) {
-        EXPECT_EQ(menues[0]->actions().at(0)->shortcuts(), tasten(QKeySequence::Quit));
+        EXPECT_EQ(menues[0]->actions().last()->shortcuts(), tasten(QKeySequence::Quit));
     }
 
     EXPECT_EQ(texte(menues[1]),
@@ -145,7 +149,8 @@ TEST_F(MenueTest, TheUnderscoreOfAMenuTextBecomesTheAltMnemonic) {
     const auto menues = hauptmenues(f.app);
     ASSERT_EQ(menues.size(), 5u);
     EXPECT_EQ(str(menues[4]->title()), "Nápo&věda"); // "Nápo_věda"
-    EXPECT_EQ(str(menues[0]->actions().at(0)->text()), "U&končit");
+    EXPECT_EQ(str(menues[0]->actions().last()->text()), "U&končit");
+    EXPECT_EQ(str(menues[0]->actions().at(0)->text()), "Exportovat období do &CSV…");
     EXPECT_EQ(str(menues[1]->actions().at(1)->text()), "Z&novu");
 }
 

@@ -4,7 +4,6 @@
 #include <QHelpEvent>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QScrollArea>
 #include <QScrollBar>
 #include <QToolTip>
 
@@ -14,79 +13,12 @@
 #include <gtest/gtest.h>
 
 #include "app/ansicht.h"
-#include "app/verlauf_ansichten.h"
-#include "fenster_hilfen.h"
+#include "verlauf_hilfen.h"
 #include "warten.h"
 
 namespace {
 
-int tag(int jahr, int monat, int t) {
-    return gas::tag_aus(jahr, monat, t);
-}
-
-gas::Tarif brutto_tarif() {
-    gas::Tarif t;
-    t.arbeitspreis_ct = 13.9;
-    t.grundpreis_jahr = 8.78;
-    t.ust_prozent = 19;
-    t.brennwert = 11.55;
-    t.zustandszahl = 0.9622;
-    t.preise_brutto = true;
-    t.grundpreis_monat = true;
-    return t;
-}
-
-Eintrag periode(int von, int bis, double brutto = 100) {
-    Eintrag e;
-    e.von = von;
-    e.bis = bis;
-    e.stand_von = 1000;
-    e.stand_bis = 1100.5;
-    e.kwh = 1100;
-    e.netto = brutto / 1.19;
-    e.brutto = brutto;
-    e.tarif = brutto_tarif();
-    e.anbieter = "Stadtwerk";
-    e.tarifname = "Grund";
-    return e;
-}
-
-// The history as a later launch finds it in the file: sorted, shown, the baseline of undo.
-void verlauf_setzen(TestFenster& f, std::vector<Eintrag> liste) {
-    f.neu_starten([&liste](Daten& d) { d._verlauf = Verlauf(std::move(liste)); });
-}
-
-std::vector<GasJahrKopf*> koepfe(const GasApp& a) {
-    const auto k = a._listeVerlauf->findChildren<GasJahrKopf*>();
-    return {k.begin(), k.end()};
-}
-
-bool offen(const GasJahrKopf* k) {
-    return k->offen();
-}
-
-// The rows a user can see, top to bottom.
-std::vector<GasZeile*> sichtbar(const GasApp& a) {
-    std::vector<GasZeile*> z;
-    for (GasZeile* r : a._listeVerlauf->findChildren<GasZeile*>())
-        if (r->isVisible()) z.push_back(r);
-    std::sort(z.begin(), z.end(), [](GasZeile* x, GasZeile* y) {
-        return x->mapToGlobal(QPoint()).y() < y->mapToGlobal(QPoint()).y();
-    });
-    return z;
-}
-
-void klick(QWidget* w) {
-    QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(3, 3));
-}
-
-// A year header toggles wherever its strip is clicked, the triangle included.
-void klick_kopf(GasJahrKopf* k, bool aufs_dreieck = false) {
-    const QRect streifen = k->contentsRect();
-    const QPoint wo =
-        aufs_dreieck ? QPoint(streifen.left() + 4, streifen.center().y()) : streifen.center();
-    QTest::mouseClick(k, Qt::LeftButton, {}, wo);
-}
+using namespace verlauf_test;
 
 // Picks a year in the filter with the arrow keys, as a user would.
 void jahr_waehlen(GasApp& a, int jahr) {
@@ -95,15 +27,6 @@ void jahr_waehlen(GasApp& a, int jahr) {
     for (int i = 0; i < a._cbJahr->count() && a._cbJahr->currentData().toInt() != jahr; ++i)
         QTest::keyClick(a._cbJahr, Qt::Key_Down);
     ASSERT_EQ(a._cbJahr->currentData().toInt(), jahr);
-}
-
-// Readings and dates that the costs card turns into a period that may be saved.
-void periode_tippen(TestFenster& f, int von, int bis, const char* alt, const char* neu) {
-    f.datum(Seite::alt, von);
-    f.datum(Seite::neu, bis);
-    f.tippe(f.app._eAltStand, QString::fromLatin1(alt));
-    f.tippe(f.app._eNeuStand, QString::fromLatin1(neu));
-    ASSERT_TRUE(f.app._bHinzu->isEnabled());
 }
 
 QMessageBox* frage(const GasApp& a) {
@@ -164,10 +87,10 @@ TEST(Verlaufsliste, TheCurrentYearOrElseTheNewestYearIsOpenAtFirst) {
         verlauf_setzen(f, c.verlauf);
         const auto k = koepfe(f.app);
         ASSERT_EQ(k.size(), c.offen.size());
-        for (std::size_t i = 0; i < k.size(); ++i) EXPECT_EQ(offen(k[i]), c.offen[i]) << i;
+        for (std::size_t i = 0; i < k.size(); ++i) EXPECT_EQ(offen(f.app, k[i]), c.offen[i]) << i;
         EXPECT_EQ(sichtbar(f.app).size(), c.zeilen);
-        // Closed years have no rows yet: they are built when the year opens.
-        EXPECT_EQ(f.app._zeilen.size(), c.zeilen);
+        // Closed years lay out no rows: the tree holds their headers only.
+        EXPECT_EQ(gezeigt(f.app).size(), c.offen.size() + c.zeilen);
     }
 }
 
@@ -178,10 +101,10 @@ TEST(Verlaufsliste, YearHeadersCountAndSumTheirPeriods) {
                        periode(tag(2022, 12, 1), tag(2023, 1, 1), 7.5)});
     const auto k = koepfe(f.app);
     ASSERT_EQ(k.size(), 2u);
-    EXPECT_EQ(k[0]->jahrText(), QStringLiteral("2024"));
-    EXPECT_EQ(k[0]->kurz(), QStringLiteral("2\u00a0periods · €150.01"));
-    EXPECT_EQ(k[1]->jahrText(), QStringLiteral("2023"));
-    EXPECT_EQ(k[1]->kurz(), QStringLiteral("1\u00a0period · €7.50"));
+    EXPECT_EQ(text(k[0]), QStringLiteral("2024"));
+    EXPECT_EQ(text(k[0], GasVerlaufModell::KurzRolle), QStringLiteral("2\u00a0periods · €150.01"));
+    EXPECT_EQ(text(k[1]), QStringLiteral("2023"));
+    EXPECT_EQ(text(k[1], GasVerlaufModell::KurzRolle), QStringLiteral("1\u00a0period · €7.50"));
 }
 
 TEST(Verlaufsliste, OpeningAndClosingAYearSurvivesRebuildsButNotAnAddToIt) {
@@ -191,35 +114,36 @@ TEST(Verlaufsliste, OpeningAndClosingAYearSurvivesRebuildsButNotAnAddToIt) {
                        periode(tag(2023, 1, 1), tag(2023, 2, 1)),
                        periode(tag(2022, 1, 1), tag(2022, 2, 1))});
     // A click on the strip closes the open year; the triangle opens another one.
-    klick_kopf(koepfe(a)[0]);
-    klick_kopf(koepfe(a)[1], true);
+    klick_kopf(a, koepfe(a)[0]);
+    klick_kopf(a, koepfe(a)[1], true);
     auto k = koepfe(a);
-    EXPECT_FALSE(offen(k[0]));
-    EXPECT_TRUE(offen(k[1]));
+    EXPECT_FALSE(offen(a, k[0]));
+    EXPECT_TRUE(offen(a, k[1]));
     ASSERT_EQ(sichtbar(a).size(), 1u);
-    EXPECT_EQ(sichtbar(a)[0]->idx, 1);
+    EXPECT_EQ(idx(a, sichtbar(a)[0]), 1);
 
-    // A payment typed rebuilds the list; the choices stay.
+    // A payment typed changes the thumbs; the choices stay.
     f.tippe(a._eAbschlag, QStringLiteral("80"));
     k = koepfe(a);
-    EXPECT_FALSE(offen(k[0]));
-    EXPECT_TRUE(offen(k[1]));
-    EXPECT_FALSE(offen(k[2]));
+    EXPECT_FALSE(offen(a, k[0]));
+    EXPECT_TRUE(offen(a, k[1]));
+    EXPECT_FALSE(offen(a, k[2]));
 
     // So does a language switch, which builds the whole window anew.
     a.spracheGewaehlt("de");
     k = koepfe(a);
-    EXPECT_FALSE(offen(k[0]));
-    EXPECT_TRUE(offen(k[1]));
-    EXPECT_EQ(k[1]->kurz(), QStringLiteral("1\u00a0Zeitraum · 100,00\u00a0€"));
+    EXPECT_FALSE(offen(a, k[0]));
+    EXPECT_TRUE(offen(a, k[1]));
+    EXPECT_EQ(text(k[1], GasVerlaufModell::KurzRolle),
+              QStringLiteral("1\u00a0Zeitraum · 100,00\u00a0€"));
     a.spracheGewaehlt("en");
 
     // Adding a period to the closed year opens it again.
     periode_tippen(f, tag(2024, 2, 1), tag(2024, 3, 1), "1000", "1100");
     klick(a._bHinzu);
     k = koepfe(a);
-    EXPECT_TRUE(offen(k[0]));
-    EXPECT_EQ(k[0]->kurz().left(9), QStringLiteral("2\u00a0periods"));
+    EXPECT_TRUE(offen(a, k[0]));
+    EXPECT_EQ(text(k[0], GasVerlaufModell::KurzRolle).left(9), QStringLiteral("2\u00a0periods"));
     EXPECT_TRUE(a._jahr_offen.at(2024));
 }
 
@@ -264,13 +188,22 @@ TEST(Verlaufsliste, RowsShowDatesAmountConsumptionAndTheTariffInGross) {
         verlauf_setzen(f, {e});
         const auto z = sichtbar(f.app);
         ASSERT_EQ(z.size(), 1u);
-        EXPECT_EQ(z[0]->zeitraum(), QStringLiteral("01/01/2024 – 01/02/2024 (31\u00a0days)"));
-        EXPECT_EQ(z[0]->detail(), QStringLiteral("100.500 m³ · 1,100 kWh"));
-        EXPECT_EQ(z[0]->tarif(), QString::fromUtf8(c.tarifzeile));
-        EXPECT_EQ(z[0]->toolTip(), QString::fromUtf8(c.tipp));
+        EXPECT_EQ(text(z[0]), QStringLiteral("01/01/2024 – 01/02/2024 (31\u00a0days)"));
+        EXPECT_EQ(text(z[0], GasVerlaufModell::DetailRolle),
+                  QStringLiteral("100.500 m³ · 1,100 kWh"));
+        EXPECT_EQ(text(z[0], GasVerlaufModell::TarifRolle), QString::fromUtf8(c.tarifzeile));
+        EXPECT_EQ(text(z[0], Qt::ToolTipRole), QString::fromUtf8(c.tipp));
         if (std::string(c.waehrung) == "EUR") {
-            EXPECT_EQ(z[0]->betrag(), QStringLiteral("€1,650.07"));
+            EXPECT_EQ(text(z[0], GasVerlaufModell::BetragRolle), QStringLiteral("€1,650.07"));
         }
+        // Hovering the row, away from any thumb, shows the tariff in detail.
+        const QRect zeile = liste(f.app).delegat()->zeilenFeld(rechteck(f.app, z[0]), z[0]);
+        const QPoint wo = zeile.topLeft() + QPoint(20, zeile.height() - 6);
+        QHelpEvent frage(QEvent::ToolTip, wo, liste(f.app).viewport()->mapToGlobal(wo));
+        QApplication::sendEvent(liste(f.app).viewport(), &frage);
+        EXPECT_TRUE(QToolTip::isVisible());
+        EXPECT_EQ(QToolTip::text(), QString::fromUtf8(c.tipp));
+        QToolTip::hideText();
     }
 }
 
@@ -283,8 +216,8 @@ TEST(Verlaufsliste, ARowWithoutTariffSaysSoAndHasNoTooltip) {
     verlauf_setzen(f, {e});
     const auto z = sichtbar(f.app);
     ASSERT_EQ(z.size(), 1u);
-    EXPECT_EQ(z[0]->tarif(), QStringLiteral("Tariff not saved"));
-    EXPECT_TRUE(z[0]->toolTip().isEmpty());
+    EXPECT_EQ(text(z[0], GasVerlaufModell::TarifRolle), QStringLiteral("Tariff not saved"));
+    EXPECT_TRUE(text(z[0], Qt::ToolTipRole).isEmpty());
 }
 
 TEST(Verlaufsliste, RowsInGermanUseGermanDatesAndMoney) {
@@ -292,10 +225,10 @@ TEST(Verlaufsliste, RowsInGermanUseGermanDatesAndMoney) {
     verlauf_setzen(f, {periode(tag(2024, 1, 1), tag(2024, 2, 1), 1650.07)});
     const auto z = sichtbar(f.app);
     ASSERT_EQ(z.size(), 1u);
-    EXPECT_EQ(z[0]->betrag(), QStringLiteral("1.650,07\u00a0€"));
-    EXPECT_EQ(z[0]->detail(), QStringLiteral("100,500 m³ · 1.100 kWh"));
-    EXPECT_TRUE(z[0]->zeitraum().startsWith(QStringLiteral("01.01.2024 – 01.02.2024")))
-        << z[0]->zeitraum().toStdString();
+    EXPECT_EQ(text(z[0], GasVerlaufModell::BetragRolle), QStringLiteral("1.650,07\u00a0€"));
+    EXPECT_EQ(text(z[0], GasVerlaufModell::DetailRolle), QStringLiteral("100,500 m³ · 1.100 kWh"));
+    EXPECT_TRUE(text(z[0]).startsWith(QStringLiteral("01.01.2024 – 01.02.2024")))
+        << text(z[0]).toStdString();
 }
 
 TEST(Verlaufsliste, ThumbsTellWhetherThePaymentCoversTheMonthlyAverage) {
@@ -337,19 +270,22 @@ TEST(Verlaufsliste, ThumbsTellWhetherThePaymentCoversTheMonthlyAverage) {
         f.tippe(a._eAbschlag, QString::fromLatin1(c.zahlung));
         const auto z = sichtbar(a);
         ASSERT_EQ(z.size(), 1u);
+        const int daumen = z[0].data(GasVerlaufModell::DaumenRolle).toInt();
         if (c.daumen == 0) {
-            EXPECT_FALSE(z[0]->hatDaumen());
+            EXPECT_EQ(daumen, 0);
             continue;
         }
-        ASSERT_TRUE(z[0]->hatDaumen());
-        EXPECT_EQ(z[0]->daumenHoch(), c.daumen > 0);
+        ASSERT_NE(daumen, 0);
+        EXPECT_EQ(daumen > 0, c.daumen > 0);
         // The thumb is a square at the end of the top line, with a tooltip of its own.
-        const QRect feld = z[0]->daumenFeld();
+        const QRect feld = daumen_feld(a, z[0]);
+        const QRect zeile = liste(a).delegat()->zeilenFeld(rechteck(a, z[0]), z[0]);
         EXPECT_EQ(feld.width(), feld.height());
         EXPECT_GE(feld.width(), 14);
-        EXPECT_EQ(feld.right(), z[0]->width() - 8 - 1);
-        QHelpEvent frage(QEvent::ToolTip, feld.center(), z[0]->mapToGlobal(feld.center()));
-        QApplication::sendEvent(z[0], &frage);
+        EXPECT_EQ(feld.right(), zeile.right() - 8);
+        QWidget* flaeche = liste(a).viewport();
+        QHelpEvent frage(QEvent::ToolTip, feld.center(), flaeche->mapToGlobal(feld.center()));
+        QApplication::sendEvent(flaeche, &frage);
         EXPECT_TRUE(QToolTip::isVisible());
         EXPECT_EQ(QToolTip::text(), QString::fromUtf8(c.tipp));
         QToolTip::hideText();
@@ -363,21 +299,29 @@ TEST(Verlaufsliste, AClickSelectsARowForRemovalAndARebuildForgetsIt) {
         f, {periode(tag(2024, 1, 1), tag(2024, 2, 1)), periode(tag(2024, 2, 1), tag(2024, 3, 1))});
     auto z = sichtbar(a);
     ASSERT_EQ(z.size(), 2u);
-    klick(z[1]);
-    EXPECT_TRUE(z[1]->gewaehlt());
-    EXPECT_FALSE(z[0]->gewaehlt());
+    klick(a, z[1]);
+    EXPECT_TRUE(gewaehlt(a, z[1]));
+    EXPECT_FALSE(gewaehlt(a, z[0]));
     EXPECT_EQ(a._ausgewaehlt, 1);
     EXPECT_TRUE(a._bEntfernen->isEnabled());
-    klick(z[0]);
-    klick(z[0]); // a second click keeps the choice
-    EXPECT_TRUE(z[0]->gewaehlt());
-    EXPECT_FALSE(z[1]->gewaehlt());
+    klick(a, z[0]);
+    klick(a, z[0]); // a second click keeps the choice
+    EXPECT_TRUE(gewaehlt(a, z[0]));
+    EXPECT_FALSE(gewaehlt(a, z[1]));
+    EXPECT_EQ(a._ausgewaehlt, 0);
+    // Neither a right click nor Ctrl with a click takes the choice away or moves it.
+    const QRect feld = liste(a).delegat()->zeilenFeld(rechteck(a, z[1]), z[1]);
+    QTest::mouseClick(liste(a).viewport(), Qt::RightButton, {}, feld.center());
+    QTest::mouseClick(liste(a).viewport(), Qt::LeftButton, Qt::ControlModifier,
+                      liste(a).delegat()->zeilenFeld(rechteck(a, z[0]), z[0]).center());
+    EXPECT_TRUE(gewaehlt(a, z[0]));
+    EXPECT_FALSE(gewaehlt(a, z[1]));
     EXPECT_EQ(a._ausgewaehlt, 0);
 
     f.tippe(a._eAbschlag, QStringLiteral("75"));
     EXPECT_EQ(a._ausgewaehlt, -1);
     EXPECT_FALSE(a._bEntfernen->isEnabled());
-    for (GasZeile* r : sichtbar(a)) EXPECT_FALSE(r->gewaehlt());
+    for (const QModelIndex& r : sichtbar(a)) EXPECT_FALSE(gewaehlt(a, r));
 }
 
 TEST(Verlaufsliste, TheFilterTotalsOneYearOrAll) {
@@ -425,17 +369,17 @@ TEST(Verlaufsliste, RemovingTheFilteredYearsLastPeriodFallsBack) {
         verlauf_setzen(f, v);
         jahr_waehlen(a, 2022);
         // Open 2022 and pick its one period.
-        GasJahrKopf* k2022 = nullptr;
-        for (GasJahrKopf* k : koepfe(a))
-            if (k->jahrText() == QStringLiteral("2022")) k2022 = k;
-        ASSERT_NE(k2022, nullptr);
-        if (!offen(k2022)) klick_kopf(k2022);
-        GasZeile* ziel = nullptr;
-        for (GasZeile* z : sichtbar(a))
-            if (a.daten()._verlauf[static_cast<std::size_t>(z->idx)].bis == tag(2022, 2, 1))
+        QModelIndex k2022;
+        for (const QModelIndex& k : koepfe(a))
+            if (text(k) == QStringLiteral("2022")) k2022 = k;
+        ASSERT_TRUE(k2022.isValid());
+        if (!offen(a, k2022)) klick_kopf(a, k2022);
+        QModelIndex ziel;
+        for (const QModelIndex& z : sichtbar(a))
+            if (a.daten()._verlauf[static_cast<std::size_t>(idx(a, z))].bis == tag(2022, 2, 1))
                 ziel = z;
-        ASSERT_NE(ziel, nullptr);
-        klick(ziel);
+        ASSERT_TRUE(ziel.isValid());
+        klick(a, ziel);
         klick(a._bEntfernen);
         QMessageBox* ja_frage = frage(a);
         ASSERT_NE(ja_frage, nullptr);
@@ -449,7 +393,7 @@ TEST(Verlaufsliste, RemovingTheFilteredYearsLastPeriodFallsBack) {
 TEST(Verlaufsliste, TheListTakesTheCardsSpareHeight) {
     TestFenster f;
     GasApp& a = f.app;
-    QScrollArea* s = a._svVerlauf;
+    QAbstractScrollArea* s = a._lvVerlauf;
     ASSERT_NE(s, nullptr);
     EXPECT_GE(s->height(), 120);
     EXPECT_EQ(s->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
@@ -564,7 +508,7 @@ TEST(Perioden, RemovingAsksFirstAndEscapeKeepsTheEntry) {
     GasApp& a = f.app;
     verlauf_setzen(
         f, {periode(tag(2024, 1, 1), tag(2024, 2, 1)), periode(tag(2024, 2, 1), tag(2024, 3, 1))});
-    klick(sichtbar(a)[1]);
+    klick(a, sichtbar(a)[1]);
     klick(a._bEntfernen);
     QMessageBox* box = frage(a);
     ASSERT_NE(box, nullptr);
@@ -584,7 +528,7 @@ TEST(Perioden, RemovingAsksFirstAndEscapeKeepsTheEntry) {
     EXPECT_EQ(a.sitzung().undo_schritte(), schritte);
 
     // Asked again, Return removes the selected period and reports it.
-    klick(sichtbar(a)[1]);
+    klick(a, sichtbar(a)[1]);
     klick(a._bEntfernen);
     QMessageBox* ja_frage = frage(a);
     ASSERT_NE(ja_frage, nullptr);
@@ -610,7 +554,7 @@ TEST(Perioden, AnAnswerAfterUndoRemovesOnlyTheConfirmedPeriod) {
         periode_tippen(f, neu.von, neu.bis, "1000", "1100");
         klick(a._bHinzu);
         ASSERT_EQ(daten(a).front(), std::make_pair(neu.von, neu.bis));
-        klick(sichtbar(a)[0]);
+        klick(a, sichtbar(a)[0]);
         klick(a._bEntfernen);
         QMessageBox* box = frage(a);
         ASSERT_NE(box, nullptr);
@@ -625,13 +569,13 @@ TEST(Perioden, AnAnswerAfterUndoRemovesOnlyTheConfirmedPeriod) {
         TestFenster f;
         GasApp& a = f.app;
         verlauf_setzen(f, {neu, alt});
-        klick(sichtbar(a)[0]);
+        klick(a, sichtbar(a)[0]);
         klick(a._bEntfernen);
         QMessageBox* ja_frage = frage(a);
         ASSERT_NE(ja_frage, nullptr);
         QTest::keyClick(ja_frage, Qt::Key_Return);
         WARTE_BIS(a.daten()._verlauf.size() == 1u);
-        klick(sichtbar(a)[0]); // the old period, now at the top
+        klick(a, sichtbar(a)[0]); // the old period, now at the top
         klick(a._bEntfernen);
         QMessageBox* box = frage(a);
         ASSERT_NE(box, nullptr);

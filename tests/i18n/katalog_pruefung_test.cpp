@@ -148,6 +148,7 @@ std::vector<std::string> probleme(const std::string& code, const i18n_data::Text
     const std::vector<std::vector<const char*>> gruppen = {
         {"menu.file", "menu.edit", "menu.view", "menu.settings", "menu.help"},
         {"menu.undo", "menu.redo"},
+        {"menu.export_csv", "menu.import_csv", "menu.print", "menu.export_pdf", "menu.quit"},
         {"menu.language", "menu.currency"},
         {"menu.about", "menu.licenses"},
         {"btn.cancel", "btn.remove_m"},
@@ -208,6 +209,8 @@ TEST(KatalogPruefer, MeldetJedenFehlerEinzeln) {
     setze("periods.total@many", "Razem: %s  ·  %d okresów");
 
     const std::vector<std::string> erwartet = {
+        "[pl] acc.year@few: empty",
+        "[pl] acc.year@many: empty",
         "[pl] btn.add: empty",
         "[pl] btn.close: has a \"_\" mnemonic",
         "[pl] cal.month_year: placeholders \"ds\" where English has \"sd\"",

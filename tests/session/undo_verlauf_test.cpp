@@ -5,6 +5,7 @@
 #include <random>
 #include <vector>
 
+#include "session/ablesungen_csv.h"
 #include "tests/session/sitzung_hilfen.h"
 
 namespace {
@@ -139,6 +140,30 @@ TEST(UndoVerlauf, ANewStepAfterUndoDropsTheRedoneHistoryChanges) {
     ASSERT_EQ(t.d()._verlauf.size(), 1u);
     EXPECT_EQ(t.d()._verlauf[0].von, a);
     EXPECT_EQ(t.d()._verlauf[0].stand_bis, 150);
+}
+
+TEST(UndoVerlauf, AnImportBetweenSavedPeriodsIsUndoneAndRedoneExactly) {
+    TestSitzung t;
+    const auto tag = [](int monat) { return gas::tag_aus(2023, monat, 1); };
+    // Saved periods before, between and after what the import brings, two of them with the
+    // import's dates and other readings.
+    t.periode(tag(1), tag(2), "1000", "1090");
+    t.periode(tag(3), tag(4), "1150", "1199");
+    t.periode(tag(6), tag(7), "1500", "1540");
+    t.periode(tag(9), tag(10), "1800", "1880");
+    const Verlauf::Liste vorher = t.d()._verlauf.liste();
+    const std::string text = "2023-01-01,1000\n2023-02-01,1100\n2023-03-01,1150\n2023-04-01,1200\n"
+                             "2023-05-01,1300\n2023-08-01,1700\n2023-09-01,1800\n";
+    t.jetzt += 2;
+    ASSERT_TRUE(t.s.importieren(einlesen(text, erkennen(text)), tarifwahlen(t.d())[0]).angenommen);
+    const Verlauf::Liste nachher = t.d()._verlauf.liste();
+    ASSERT_EQ(nachher.size(), vorher.size() + 4) << "two replaced, four added";
+    for (int runde = 0; runde < 2; ++runde) {
+        t.s.appUndo();
+        EXPECT_TRUE(t.d()._verlauf.liste() == vorher) << runde;
+        t.s.appRedo();
+        EXPECT_TRUE(t.d()._verlauf.liste() == nachher) << runde;
+    }
 }
 
 } // namespace
