@@ -1,7 +1,7 @@
 // Launch, placement, the saving schedule, and ending the real program with a signal.
+#include <QApplication>
 #include <QDir>
 #include <QFile>
-#include <QApplication>
 #include <QGuiApplication>
 #include <QIcon>
 #include <QLabel>
