@@ -114,8 +114,9 @@ class Zeilenschluessel {
 } // namespace
 
 std::string einstellungen_text(const Daten& d) {
-    // About 170 bytes a saved period; a kept line costs what it holds.
-    std::size_t schaetzung = 1024 + 180 * d._verlauf.size() + 100 * d._angebote.size();
+    // Room for what a saved period usually takes (about 180 bytes, names included) and more,
+    // so the text is never moved while it grows; a kept line costs what it holds.
+    std::size_t schaetzung = 1024 + 256 * d._verlauf.size() + 256 * d._angebote.size();
     for (const Rohzeile& r : d._verlauf_roh)
         schaetzung += r.zeile.size() + r.anbieter_roh.size() + r.tarif_roh.size() + 48;
     Schreiber w(schaetzung);
