@@ -14,15 +14,25 @@
 GasKarte::GasKarte(QWidget* eltern) : QFrame(eltern) {}
 
 void GasKarte::paintEvent(QPaintEvent*) {
+    // A rounded frame of 14 % text colour around a tint of 3 %, both over the window's
+    // background. Mixed here and painted as two opaque fills, the inner one inset by the
+    // frame's width: a stroked outline costs the first frame several milliseconds.
+    const QColor text = palette().color(QPalette::WindowText);
+    const auto mischen = [&text](const QColor& unten, int prozent) {
+        const auto kanal = [prozent](int a, int b) {
+            return ((100 - prozent) * a + prozent * b + 50) / 100;
+        };
+        return QColor(kanal(unten.red(), text.red()), kanal(unten.green(), text.green()),
+                      kanal(unten.blue(), text.blue()));
+    };
+    const QColor grund = mischen(palette().color(QPalette::Window), 3);
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    QColor rand = palette().color(QPalette::WindowText);
-    QColor grund = rand;
-    rand.setAlphaF(0.14f);
-    grund.setAlphaF(0.03f);
-    p.setPen(QPen(rand, 1));
+    p.setPen(Qt::NoPen);
+    p.setBrush(mischen(grund, 14));
+    p.drawRoundedRect(QRectF(rect()), 8, 8);
     p.setBrush(grund);
-    p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
+    p.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 7, 7);
 }
 
 void sekundaer(QWidget* w) {

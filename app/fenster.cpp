@@ -23,6 +23,13 @@ void GasFenster::closeEvent(QCloseEvent* ereignis) {
     QApplication::quit(); // closing the one window ends the application, which saves
 }
 
+void GasFenster::paintEvent(QPaintEvent* ereignis) {
+    QMainWindow::paintEvent(ereignis);
+    if (gemalt_) return;
+    gemalt_ = true;
+    emit erstesBild();
+}
+
 bool positionen_moeglich() {
     // Wayland neither reports nor lets a client choose where its window is.
     return !QGuiApplication::platformName().startsWith(QStringLiteral("wayland"));

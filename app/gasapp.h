@@ -186,8 +186,12 @@ class GasApp : public QObject {
 
     // --- About dialog (gasapp_ueber.cpp) ---
     void ueber();
-    // The application icon, from the PNGs embedded in the program.
+    // The application icon, from the PNGs embedded in the program, in every size.
     static QIcon symbol();
+    // The window's icon: the sizes window managers draw beside a title or in a task list, so
+    // the start decodes little; launchers and switchers take the installed theme's icon that
+    // the desktop entry names.
+    static QIcon fenstersymbol();
     // Opens an address with the system's handler; tests put their own in its place.
     std::function<bool(const QUrl&)> adresseOeffnen;
     // The licences dialog (gasapp_lizenzen.cpp), and where it finds the licence file: an empty

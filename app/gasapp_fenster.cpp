@@ -147,8 +147,8 @@ QWidget* zeigt_unterschied(const GasApp& app, const Stand& a, const Stand& b) {
 
 Stand GasApp::stand() const {
     const Daten& d = daten();
-    return {d._tarif,     d._abschlag, d._anbieter, d._tarifname, d._alt_stand,
-            d._neu_stand, d._alt_tag,  d._neu_tag,  d._verlauf,   d._angebote};
+    return {d._tarif,   d._abschlag, d._anbieter, d._tarifname, d._alt_stand,  d._neu_stand,
+            d._alt_tag, d._neu_tag,  d._angebote, d._jahr_tag,  d._jahr_monat, d._zahlungen};
 }
 
 void GasApp::fokusAufAenderung(const Stand& vorher) {

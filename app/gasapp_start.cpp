@@ -1,5 +1,6 @@
 // Start-up in its fixed order, the way out, and SIGTERM, SIGINT and SIGHUP as an ordinary quit.
 #include <QApplication>
+#include <QIcon>
 #include <QLineEdit>
 #include <QSocketNotifier>
 #include <QTimer>
@@ -74,6 +75,14 @@ void GasApp::starten(const std::string& pfad, const std::string& plattform_local
     _sitzung.oeffnen(pfad, plattform_locale);
     qt_uebersetzung_setzen(*this, I18n::instance().code);
     _win = new GasFenster(*this);
+    // The icon follows the first frame: decoding it and handing its pixels to the window
+    // system would hold that frame back by milliseconds.
+    connect(
+        _win, &GasFenster::erstesBild, this,
+        [] {
+            if (QApplication::windowIcon().isNull()) QApplication::setWindowIcon(fenstersymbol());
+        },
+        Qt::QueuedConnection);
     inhaltBauen();
     fensterPlatzieren();
     if (!daten()._meldung_start.empty()) status(daten()._meldung_start);

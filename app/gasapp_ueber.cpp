@@ -72,12 +72,26 @@ QFrame* trennlinie() {
 
 } // namespace
 
-QIcon GasApp::symbol() {
-    Q_INIT_RESOURCE(ventrolo); // the resource lives in a static library
+namespace {
+
+QIcon symbol_aus(std::initializer_list<int> groessen) {
     QIcon icon;
-    for (int groesse : {16, 32, 48, 64, 128, 256})
+    for (int groesse : groessen)
         icon.addFile(QStringLiteral(":/ventrolo/%1.png").arg(groesse), QSize(groesse, groesse));
     return icon;
+}
+
+} // namespace
+
+QIcon GasApp::symbol() {
+    Q_INIT_RESOURCE(ventrolo); // the resource lives in a static library
+    return symbol_aus({16, 32, 48, 64, 128, 256});
+}
+
+QIcon GasApp::fenstersymbol() {
+    Q_INIT_RESOURCE(ventrolo);
+    // Each size is decoded when added, and X11 gets every size of a window's icon at once.
+    return symbol_aus({16, 32, 48, 64});
 }
 
 void GasApp::ueber() {
@@ -115,8 +129,8 @@ void GasApp::ueber() {
 
     auto* bild = new QLabel;
     bild->setFixedSize(128, 128);
-    // The icon the application carries; our own when the caller set none.
-    const QIcon icon = QApplication::windowIcon().isNull() ? symbol() : QApplication::windowIcon();
+    // The window's icon stops at 64 pixels, so About takes the large size of its own.
+    const QIcon icon = symbol();
     bild->setPixmap(icon.pixmap(QSize(128, 128), dialog.devicePixelRatioF()));
     dazu(bild);
     danach(8);

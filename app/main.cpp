@@ -1,6 +1,5 @@
 // Ventrolo's entry: the application object, the controller, the event loop.
 #include <QApplication>
-#include <QIcon>
 #include <QLocale>
 
 #include <csignal>
@@ -20,7 +19,6 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Ventrolo"));
     QApplication::setDesktopFileName(QStringLiteral("example.quillmoor.Ventrolo"));
-    QApplication::setWindowIcon(GasApp::symbol());
 
     const std::string pfad =
         einstellungen_pfad(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"));

@@ -1,72 +1,229 @@
-// Start-up to the first shown window, without a settings file and with 5000 saved periods.
-#include <QApplication>
-#include <QTemporaryDir>
+// Start-up as the user waits for it: from starting the process to its first frame on the
+// screen, seen by the X server (the window's map and the first damage inside it), for
+// Ventrolo and for a minimal Qt Widgets program in turn, under the same server.
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <stdlib.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
-#include <algorithm>
-#include <chrono>
+#include <xcb/damage.h>
+#include <xcb/xcb.h>
+
 #include <cstdio>
-#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <string>
 #include <vector>
 
-#include "app/fenster.h"
-#include "app/gasapp.h"
-#include "i18n/anzeige.h"
-#include "settings/datei.h"
+#include "bench/messen.h"
 #include "settings/speichern.h"
 
 namespace {
 
-double median_ms(const std::string& pfad, int laeufe) {
-    std::vector<double> zeiten;
-    for (int i = 0; i < laeufe; ++i) {
-        g_waehrung = "EUR";
-        const auto start = std::chrono::steady_clock::now();
-        auto app = std::make_unique<GasApp>();
-        app->starten(pfad, "en_GB");
-        QApplication::processEvents();
-        const auto ende = std::chrono::steady_clock::now();
-        zeiten.push_back(std::chrono::duration<double, std::milli>(ende - start).count());
-    }
-    std::sort(zeiten.begin(), zeiten.end());
-    return zeiten[zeiten.size() / 2];
+constexpr int kLaeufe = 21;
+constexpr double kGeduld = 10000; // ms until a program counts as not started
+
+struct Bildschirm {
+    xcb_connection_t* c = nullptr;
+    xcb_window_t wurzel = 0;
+    uint8_t schaden_ereignis = 0;
+};
+
+bool verbinden(Bildschirm& b) {
+    int nummer = 0;
+    b.c = xcb_connect(nullptr, &nummer);
+    if (xcb_connection_has_error(b.c)) return false;
+    xcb_screen_iterator_t it = xcb_setup_roots_iterator(xcb_get_setup(b.c));
+    for (int i = 0; i < nummer; ++i) xcb_screen_next(&it);
+    b.wurzel = it.data->root;
+    const xcb_query_extension_reply_t* ext = xcb_get_extension_data(b.c, &xcb_damage_id);
+    if (ext == nullptr || !ext->present) return false;
+    b.schaden_ereignis = ext->first_event + XCB_DAMAGE_NOTIFY;
+    std::free(xcb_damage_query_version_reply(b.c, xcb_damage_query_version(b.c, 1, 1), nullptr));
+    // Damage of the root window is every drawing on the screen, top-level windows included.
+    xcb_damage_create(b.c, xcb_generate_id(b.c), b.wurzel, XCB_DAMAGE_REPORT_LEVEL_RAW_RECTANGLES);
+    const uint32_t maske = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
+    xcb_change_window_attributes(b.c, b.wurzel, XCB_CW_EVENT_MASK, &maske);
+    xcb_flush(b.c);
+    return true;
 }
+
+struct Lauf {
+    double karte = 0; // ms from the start to the window's map
+    double bild = 0;  // ms from the start to the first damage inside the window
+    double cpu = 0;   // the process's CPU time until it was ended, ms
+    bool gut = false;
+};
+
+// Starts the program with its settings under xdg and waits for its first frame.
+Lauf lauf(Bildschirm& b, const std::string& programm, const std::string& xdg, bool zeigen) {
+    while (xcb_generic_event_t* e = xcb_poll_for_event(b.c)) std::free(e);
+    Lauf r;
+    const double t0 = messen::ms();
+    const pid_t kind = fork();
+    if (kind == 0) {
+        setenv("XDG_CONFIG_HOME", xdg.c_str(), 1);
+        const int leer = open("/dev/null", O_WRONLY);
+        dup2(leer, STDERR_FILENO); // Qt's notes about the missing session bus
+        execl(programm.c_str(), programm.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    xcb_window_t fenster = 0;
+    int x = 0, y = 0, breite = 0, hoehe = 0;
+    pollfd pf{xcb_get_file_descriptor(b.c), POLLIN, 0};
+    while (!r.gut && messen::ms() - t0 < kGeduld) {
+        poll(&pf, 1, 50);
+        while (xcb_generic_event_t* e = xcb_poll_for_event(b.c)) {
+            const double jetzt = messen::ms() - t0;
+            const uint8_t art = e->response_type & 0x7f;
+            if (art == XCB_MAP_NOTIFY && fenster == 0) {
+                const auto* m = reinterpret_cast<xcb_map_notify_event_t*>(e);
+                if (m->event == b.wurzel) {
+                    fenster = m->window;
+                    r.karte = jetzt;
+                    if (auto* g =
+                            xcb_get_geometry_reply(b.c, xcb_get_geometry(b.c, fenster), nullptr)) {
+                        x = g->x, y = g->y, breite = g->width, hoehe = g->height;
+                        std::free(g);
+                    }
+                }
+            } else if (art == b.schaden_ereignis && fenster != 0 && !r.gut) {
+                const auto* d = reinterpret_cast<xcb_damage_notify_event_t*>(e);
+                const xcb_rectangle_t& a = d->area;
+                if (a.x < x + breite && x < a.x + a.width && a.y < y + hoehe &&
+                    y < a.y + a.height) {
+                    r.bild = jetzt;
+                    r.gut = true;
+                    if (zeigen)
+                        std::printf("  map after %.1f ms, first damage after %.1f ms: %dx%d at "
+                                    "%d,%d of a %dx%d window\n",
+                                    r.karte, r.bild, a.width, a.height, a.x - x, a.y - y, breite,
+                                    hoehe);
+                }
+            }
+            std::free(e);
+        }
+    }
+    kill(kind, SIGKILL);
+    int status = 0;
+    rusage ru{};
+    wait4(kind, &status, 0, &ru);
+    r.cpu = (ru.ru_utime.tv_sec + ru.ru_stime.tv_sec) * 1e3 +
+            (ru.ru_utime.tv_usec + ru.ru_stime.tv_usec) / 1e3;
+    return r;
+}
+
+struct Fall {
+    std::string name;
+    std::string xdg;      // XDG_CONFIG_HOME of the runs
+    std::size_t perioden; // in the file; 0 without one
+    double ziel;          // the goal for the ratio
+    std::vector<Lauf> ventrolo, referenz;
+};
 
 } // namespace
 
+// bench_start [program]: another build of Ventrolo in the place of this one, to compare two.
 int main(int argc, char** argv) {
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    QApplication qapp(argc, argv);
-    QTemporaryDir ordner;
-    const std::string leer =
-        ordner.filePath(QStringLiteral("leer/einstellungen.ini")).toStdString();
+    const std::string ventrolo = argc > 1 ? argv[1] : VENTROLO_PROGRAMM;
+    if (std::getenv("DISPLAY") == nullptr) {
+        std::fprintf(stderr, "bench_start needs an X server: run it under xvfb-run -a\n");
+        return 2;
+    }
+    Bildschirm b;
+    if (!verbinden(b)) {
+        std::fprintf(stderr, "no X server with the DAMAGE extension at %s\n",
+                     std::getenv("DISPLAY"));
+        return 2;
+    }
+    // The programs read the language from the environment and the settings from XDG.
+    setenv("LANGUAGE", "en_GB", 1);
+    setenv("LANG", "en_GB.UTF-8", 1);
+    setenv("QT_QPA_PLATFORM", "xcb", 1);
+    unsetenv("LC_ALL");
+    std::string ordner =
+        (std::filesystem::temp_directory_path() / "ventrolo-bench-start-XXXXXX").string();
+    if (mkdtemp(ordner.data()) == nullptr) return 1;
 
-    Daten d;
-    d._pfad = ordner.filePath(QStringLiteral("voll/einstellungen.ini")).toStdString();
-    d._sprache = "en";
-    auto& liste = d._verlauf.aendern();
-    for (int i = 0; i < 5000; ++i) {
-        Eintrag e;
-        e.von = 10000 + i * 30;
-        e.bis = e.von + 29;
-        e.stand_von = i * 100.0;
-        e.stand_bis = e.stand_von + 95.5;
-        e.kwh = 1000;
-        e.netto = 120.5;
-        e.brutto = 143.4;
-        e.anbieter = "Stadtwerke";
-        e.tarifname = "Basis";
-        liste.push_back(e);
+    const int heute = heute_jetzt();
+    std::vector<Fall> faelle;
+    faelle.push_back({"start to first paint, no settings file", ordner + "/leer", 0, 1.2, {}, {}});
+    struct Geschichte {
+        const char* name;
+        int anzahl, tage;
+    } verlaeufe[] = {{"5000 weekly periods", 5000, 7}, {"1500 monthly periods", 1500, 30}};
+    for (const Geschichte& v : verlaeufe) {
+        const std::string xdg = ordner + "/" + std::to_string(v.tage);
+        Daten d = messen::dokument(xdg + "/Ventrolo/einstellungen.ini", v.anzahl, v.tage, heute);
+        if (const Speicherbericht b = speichern(d); !b.gespeichert) {
+            std::fprintf(stderr, "cannot write the settings file: %s\n", b.meldung.c_str());
+            return 1;
+        }
+        const messen::Gelesen g = messen::nachlesen(d._pfad);
+        if (g.perioden != static_cast<std::size_t>(v.anzahl) || g.unlesbar != 0) {
+            std::fprintf(stderr, "%s: the file gives back %zu periods, %zu unreadable\n", v.name,
+                         g.perioden, g.unlesbar);
+            return 1;
+        }
+        faelle.push_back({std::string("start to first paint, ") + v.name,
+                          xdg,
+                          static_cast<std::size_t>(v.anzahl),
+                          1.5,
+                          {},
+                          {}});
     }
-    std::string fehler;
-    if (!datei_ersetzen(d._pfad, einstellungen_text(d), fehler)) {
-        std::fprintf(stderr, "cannot write the test file: %s\n", fehler.c_str());
-        return 1;
+
+    const bool ausfuehrlich = std::getenv("BENCH_AUSFUEHRLICH") != nullptr;
+    for (Fall& f : faelle) { // fonts, the dynamic loader's caches, the file in the page cache
+        lauf(b, ventrolo, f.xdg, ausfuehrlich);
+        lauf(b, QT_MINIMAL, f.xdg, ausfuehrlich);
     }
-    median_ms(leer, 1); // warm up fonts and styles
-    const double ohne = median_ms(leer, 9);
-    const double mit = median_ms(d._pfad, 9);
-    std::printf("start-up to the shown window, median of 9: no settings file %.1f ms (limit 150), "
-                "5000 saved periods %.1f ms (limit 300)\n",
-                ohne, mit);
-    return ohne < 150 && mit < 300 ? 0 : 1;
+    for (int i = 0; i < kLaeufe; ++i) {
+        for (Fall& f : faelle) {
+            f.ventrolo.push_back(lauf(b, ventrolo, f.xdg, false));
+            f.referenz.push_back(lauf(b, QT_MINIMAL, f.xdg, false));
+        }
+    }
+
+    bool gut = true;
+    for (const Fall& f : faelle) {
+        const auto feld = [](const std::vector<Lauf>& l, double Lauf::*wert) {
+            std::vector<double> v;
+            for (const Lauf& r : l)
+                if (r.gut) v.push_back(r.*wert);
+            return v;
+        };
+        const auto bild = feld(f.ventrolo, &Lauf::bild), ref = feld(f.referenz, &Lauf::bild);
+        if (bild.size() != f.ventrolo.size() || ref.size() != f.referenz.size()) {
+            std::fprintf(stderr, "%s: %zu of %zu runs showed no frame\n", f.name.c_str(),
+                         f.ventrolo.size() - bild.size() + f.referenz.size() - ref.size(),
+                         f.ventrolo.size() + f.referenz.size());
+            gut = false;
+            continue;
+        }
+        std::printf("%s, median of %d: Ventrolo map %.1f ms, frame %.1f ms, CPU %.1f ms; "
+                    "minimal Qt program map %.1f ms, frame %.1f ms, CPU %.1f ms\n",
+                    f.name.c_str(), kLaeufe, messen::median(feld(f.ventrolo, &Lauf::karte)),
+                    messen::median(bild), messen::median(feld(f.ventrolo, &Lauf::cpu)),
+                    messen::median(feld(f.referenz, &Lauf::karte)), messen::median(ref),
+                    messen::median(feld(f.referenz, &Lauf::cpu)));
+        gut = messen::zeile(f.name, messen::median(bild), messen::median(ref), "ms", f.ziel,
+                            "minimal Qt program") &&
+              gut;
+    }
+    for (const Fall& f : faelle) {
+        if (f.perioden == 0) continue;
+        const messen::Gelesen g = messen::nachlesen(f.xdg + "/Ventrolo/einstellungen.ini");
+        if (g.perioden != f.perioden) {
+            std::fprintf(stderr, "%s: the file changed during the runs\n", f.name.c_str());
+            gut = false;
+        }
+    }
+    std::filesystem::remove_all(ordner);
+    xcb_disconnect(b.c);
+    return gut ? 0 : 1;
 }

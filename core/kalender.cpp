@@ -12,7 +12,7 @@ bool ist_ziffer(char c) {
 }
 
 // A run of min to max ASCII digits at pos; a longer run fails instead of being split.
-bool ziffern(const std::string& s, size_t& pos, size_t min, size_t max, int& wert) {
+bool ziffern(std::string_view s, size_t& pos, size_t min, size_t max, int& wert) {
     size_t n = 0;
     int v = 0;
     while (n < max && pos < s.size() && ist_ziffer(s[pos])) {
@@ -26,19 +26,19 @@ bool ziffern(const std::string& s, size_t& pos, size_t min, size_t max, int& wer
     return true;
 }
 
-bool zeichen(const std::string& s, size_t& pos, char c) {
+bool zeichen(std::string_view s, size_t& pos, char c) {
     if (pos >= s.size() || s[pos] != c) return false;
     ++pos;
     return true;
 }
 
-bool iso_lesen(const std::string& s, int& jahr, int& monat, int& tag) {
+bool iso_lesen(std::string_view s, int& jahr, int& monat, int& tag) {
     size_t pos = 0;
     return ziffern(s, pos, 4, 4, jahr) && zeichen(s, pos, '-') && ziffern(s, pos, 2, 2, monat) &&
            zeichen(s, pos, '-') && ziffern(s, pos, 2, 2, tag) && pos == s.size();
 }
 
-bool punkte_lesen(const std::string& s, int& jahr, int& monat, int& tag) {
+bool punkte_lesen(std::string_view s, int& jahr, int& monat, int& tag) {
     size_t pos = 0;
     if (!(ziffern(s, pos, 1, 2, tag) && zeichen(s, pos, '.') && ziffern(s, pos, 1, 2, monat) &&
           zeichen(s, pos, '.')))
@@ -88,12 +88,14 @@ std::string datum_iso(int tag) {
     return puffer;
 }
 
-bool datum_lesen(const std::string& text, int& tag) {
+bool datum_lesen(std::string_view text, int& tag) {
     if (text.size() > 40) return false; // before trimming: a long text of blanks fails too
-    const size_t anfang = text.find_first_not_of(" \t");
-    if (anfang == std::string::npos) return false;
-    const size_t ende = text.find_last_not_of(" \t");
-    const std::string s = text.substr(anfang, ende - anfang + 1);
+    const auto blank = [](char c) { return c == ' ' || c == '\t'; };
+    size_t anfang = 0, ende = text.size();
+    while (anfang < ende && blank(text[anfang])) ++anfang;
+    while (ende > anfang && blank(text[ende - 1])) --ende;
+    if (anfang == ende) return false;
+    const std::string_view s = text.substr(anfang, ende - anfang);
 
     int j = 0, m = 0, t = 0;
     const bool gelesen =

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 namespace gas {
 
@@ -45,6 +46,6 @@ std::string datum_text(int tag); // "%02d.%02d.%04d", day first
 std::string datum_iso(int tag);  // "%04d-%02d-%02d"
 // Accepts 2024-02-29 and 29.02.2024, 29.2.24 (two-digit years are 20YY), with blanks or tabs
 // around, for the years 1900 to 2200; writes tag only on success.
-bool datum_lesen(const std::string& text, int& tag);
+bool datum_lesen(std::string_view text, int& tag);
 
 } // namespace gas

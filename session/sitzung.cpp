@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <iterator>
 #include <map>
 #include <utility>
 
@@ -32,6 +33,19 @@ void lesbar_machen(Zaehlerstand& stand) {
     double gelesen = 0;
     if (stand.zahl && !(zahl_lesen(stand.text, gelesen) && gelesen == stand.wert))
         stand = Zaehlerstand::aus_wert(stand.wert);
+}
+
+// Replaces weg, which stands from index ab on, with dazu.
+void ersetzen(Verlauf::Liste& liste, std::size_t ab, const std::vector<Eintrag>& weg,
+              const std::vector<Eintrag>& dazu) {
+    const auto anfang = liste.begin() + static_cast<std::ptrdiff_t>(ab);
+    const std::size_t gleich = std::min(weg.size(), dazu.size());
+    std::copy_n(dazu.begin(), gleich, anfang);
+    const auto rest = anfang + static_cast<std::ptrdiff_t>(gleich);
+    if (weg.size() > gleich)
+        liste.erase(rest, rest + static_cast<std::ptrdiff_t>(weg.size() - gleich));
+    else
+        liste.insert(rest, dazu.begin() + static_cast<std::ptrdiff_t>(gleich), dazu.end());
 }
 
 Bericht abgelehnt(std::string grund) {
@@ -81,6 +95,7 @@ void Sitzung::oeffnen(const std::string& pfad, const std::string& plattform_loca
     }
     undo_.clear();
     redo_.clear();
+    offen_.clear();
     vorher_ = erfassen();
     letzte_quelle_.clear();
 }
@@ -95,9 +110,9 @@ void Sitzung::position_merken(Punkt oben_links) {
 }
 
 Stand Sitzung::erfassen() const {
-    return Stand{d_._tarif,     d_._abschlag,   d_._anbieter, d_._tarifname, d_._alt_stand,
-                 d_._neu_stand, d_._alt_tag,    d_._neu_tag,  d_._verlauf,   d_._angebote,
-                 d_._jahr_tag,  d_._jahr_monat, d_._zahlungen};
+    return Stand{d_._tarif,     d_._abschlag,  d_._anbieter,   d_._tarifname,
+                 d_._alt_stand, d_._neu_stand, d_._alt_tag,    d_._neu_tag,
+                 d_._angebote,  d_._jahr_tag,  d_._jahr_monat, d_._zahlungen};
 }
 
 void Sitzung::anwenden(const Stand& s) {
@@ -109,7 +124,6 @@ void Sitzung::anwenden(const Stand& s) {
     d_._neu_stand = s.neu_stand;
     d_._alt_tag = s.alt_tag;
     d_._neu_tag = s.neu_tag;
-    d_._verlauf = s.verlauf;
     d_._angebote = s.angebote;
     d_._jahr_tag = s.jahr_tag;
     d_._jahr_monat = s.jahr_monat;
@@ -125,13 +139,55 @@ void Sitzung::geaendert(const std::string& quelle, bool zusammenfassen) {
     const bool zusammen =
         zusammenfassen && quelle == letzte_quelle_ && jetzt - letzte_zeit_ < kZusammenfassen;
     if (!zusammen) {
-        undo_.push_back(vorher_);
+        undo_.push_back({vorher_, std::move(offen_)});
         if (undo_.size() > kMaxSchritte) undo_.pop_front();
         redo_.clear();
+    } else if (!undo_.empty()) {
+        // The step returns to the state before the whole run, history changes included.
+        auto& verlauf = undo_.back().verlauf;
+        verlauf.insert(verlauf.end(), std::make_move_iterator(offen_.begin()),
+                       std::make_move_iterator(offen_.end()));
     }
+    offen_.clear();
     vorher_ = erfassen();
     letzte_quelle_ = zusammenfassen ? quelle : std::string();
     letzte_zeit_ = jetzt;
+}
+
+void Sitzung::verlauf_tauschen(std::size_t ab, std::size_t anzahl, std::vector<Eintrag> neu) {
+    auto& liste = d_._verlauf.aendern();
+    const auto anfang = liste.begin() + static_cast<std::ptrdiff_t>(ab);
+    Austausch a{ab, {anfang, anfang + static_cast<std::ptrdiff_t>(anzahl)}, std::move(neu)};
+    ersetzen(liste, ab, a.alt, a.neu);
+    offen_.push_back(std::move(a));
+}
+
+void Sitzung::verlauf_ergaenzen(Verlauf::Liste neu) {
+    const Verlauf::Liste& alt = d_._verlauf.liste();
+    // Both lists in history order, the new one holding every old entry's place: a walk over
+    // both finds the runs of replaced and added entries, each at its place in the new list,
+    // which is where it applies once the runs before it are applied.
+    std::vector<Austausch> laeufe;
+    std::size_t i = 0, j = 0;
+    bool im_lauf = false;
+    const auto gleiche_tage = [](const Eintrag& a, const Eintrag& b) {
+        return a.von == b.von && a.bis == b.bis;
+    };
+    for (; j < neu.size(); ++j) {
+        const bool da = i < alt.size() && gleiche_tage(alt[i], neu[j]);
+        if (da && alt[i] == neu[j]) {
+            im_lauf = false;
+            ++i;
+            continue;
+        }
+        if (!im_lauf) laeufe.push_back({j, {}, {}});
+        im_lauf = true;
+        if (da) laeufe.back().alt.push_back(alt[i++]);
+        laeufe.back().neu.push_back(neu[j]);
+    }
+    if (i != alt.size()) laeufe = {{0, alt, neu}}; // not such a change: the whole list
+    for (Austausch& a : laeufe) offen_.push_back(std::move(a));
+    d_._verlauf.aendern() = std::move(neu);
 }
 
 Bericht Sitzung::aufgezeichnet(const std::string& quelle, bool zusammenfassen, unsigned teile) {
@@ -239,41 +295,42 @@ Bericht Sitzung::hinzufuegen() {
     const Rechnung r = rechnung(d_);
     if (!r.gueltig) return abgelehnt("");
     const Eintrag& e = r.eintrag;
+    const Verlauf::Liste& liste = d_._verlauf.liste();
+    const auto gleich = [&e](const Eintrag& x) { return x.von == e.von && x.bis == e.bis; };
+    const auto erstes = std::find_if(liste.begin(), liste.end(), gleich);
+    const bool ersetzt = erstes != liste.end();
     // Loading reads no more history lines than this: a period beyond would be lost at the
     // next start. A period already there is still updated.
-    const bool vorhanden =
-        std::any_of(d_._verlauf.begin(), d_._verlauf.end(),
-                    [&e](const Eintrag& alt) { return alt.von == e.von && alt.bis == e.bis; });
-    if (!vorhanden && verlauf_voll(d_)) {
+    if (!ersetzt && verlauf_voll(d_)) {
         const auto n = static_cast<long>(kMaxPerioden);
         Bericht b = abgelehnt("");
         b.status =
             I18n::instance().trp("status.history_full", n, {zahl(static_cast<double>(n), 0)});
         return b;
     }
+    const auto index = [&liste](auto i) { return static_cast<std::size_t>(i - liste.begin()); };
     using Art = Verlaufsaenderung::Art;
     Verlaufsaenderung aenderung;
-    auto& liste = d_._verlauf.aendern();
     // Every entry with the same two dates is this period; all of them take the new values.
-    // In a list in order they stand together, so the change is one run of entries.
-    for (std::size_t i = 0; i < liste.size(); ++i) {
-        if (liste[i].von != e.von || liste[i].bis != e.bis) continue;
-        if (aenderung.anzahl == 0) aenderung.index = i;
-        liste[i] = e;
-        aenderung.art = Art::ersetzt;
-        aenderung.anzahl = i + 1 - aenderung.index;
-    }
-    const bool ersetzt = aenderung.art == Art::ersetzt;
-    // The history is kept in order, so a new period goes straight to its place; sorting
-    // thousands of entries anew would cost a frame. A list out of order is sorted whole.
-    if (!ersetzt) {
-        const auto stelle = std::upper_bound(liste.begin(), liste.end(), e, frueher_im_verlauf);
-        aenderung = {Art::eingefuegt, static_cast<std::size_t>(stelle - liste.begin()), 1};
-        liste.insert(stelle, e);
-    }
+    // The history is kept in order, so those stand together and a new period goes straight
+    // to its place: the step changes one run of entries. A list out of order is sorted whole.
     if (!std::is_sorted(liste.begin(), liste.end(), frueher_im_verlauf)) {
-        std::sort(liste.begin(), liste.end(), frueher_im_verlauf);
+        Verlauf::Liste neu = liste;
+        for (Eintrag& x : neu)
+            if (gleich(x)) x = e;
+        if (!ersetzt) neu.push_back(e);
+        std::sort(neu.begin(), neu.end(), frueher_im_verlauf);
+        verlauf_tauschen(0, liste.size(), std::move(neu));
         aenderung = {Art::alles, 0, 0};
+    } else if (ersetzt) {
+        const auto ende = std::find_if_not(erstes, liste.end(), gleich);
+        const auto anzahl = static_cast<std::size_t>(ende - erstes);
+        aenderung = {Art::ersetzt, index(erstes), anzahl};
+        verlauf_tauschen(index(erstes), anzahl, std::vector<Eintrag>(anzahl, e));
+    } else {
+        const auto stelle = std::upper_bound(liste.begin(), liste.end(), e, frueher_im_verlauf);
+        aenderung = {Art::eingefuegt, index(stelle), 1};
+        verlauf_tauschen(index(stelle), 0, {e});
     }
     Bericht b = aufgezeichnet("hinzu", false, Bericht::kVerlauf);
     b.status = I18n::instance().trf(ersetzt ? "status.updated" : "status.saved",
@@ -288,12 +345,11 @@ Bericht Sitzung::entfernen(int von, int bis) {
     const auto es = std::find_if(liste.begin(), liste.end(),
                                  [&](const Eintrag& e) { return e.von == von && e.bis == bis; });
     if (es == liste.end()) return {};
-    const auto k = es - liste.begin();
-    auto& aenderbar = d_._verlauf.aendern();
-    aenderbar.erase(aenderbar.begin() + k);
+    const auto k = static_cast<std::size_t>(es - liste.begin());
+    verlauf_tauschen(k, 1, {});
     Bericht b = aufgezeichnet("entfernen", false, Bericht::kVerlauf);
     b.status = I18n::instance().trf("status.removed", {zeitraum_kurz(von, bis)});
-    b.verlauf = {Verlaufsaenderung::Art::entfernt, static_cast<std::size_t>(k), 1};
+    b.verlauf = {Verlaufsaenderung::Art::entfernt, k, 1};
     return b;
 }
 
@@ -313,7 +369,7 @@ Bericht Sitzung::importieren(const Einlesung& e, const Tarifwahl& t) {
     std::map<std::pair<int, int>, std::size_t> zuletzt;
     for (std::size_t i = 0; i < neue.size(); ++i) zuletzt[{neue[i].von, neue[i].bis}] = i;
     std::vector<bool> verwendet(neue.size(), false);
-    auto& liste = d_._verlauf.aendern();
+    Verlauf::Liste liste = d_._verlauf.liste();
     for (Eintrag& alt : liste) {
         const auto es = zuletzt.find({alt.von, alt.bis});
         if (es == zuletzt.end()) continue;
@@ -323,6 +379,7 @@ Bericht Sitzung::importieren(const Einlesung& e, const Tarifwahl& t) {
     for (const auto& [datum, i] : zuletzt)
         if (!verwendet[i]) liste.push_back(neue[i]);
     std::sort(liste.begin(), liste.end(), frueher_im_verlauf);
+    verlauf_ergaenzen(std::move(liste));
     int neuestes = neue.front().bis;
     for (const Eintrag& n : neue) neuestes = std::max(neuestes, n.bis);
     Bericht b = aufgezeichnet("import", false, Bericht::kVerlauf);
@@ -411,19 +468,28 @@ Bericht Sitzung::waehrungGewaehlt(const std::string& code) {
 
 Bericht Sitzung::appUndo() {
     if (undo_.empty()) return {};
-    redo_.push_back(erfassen());
-    Stand s = std::move(undo_.back());
+    Schritt s = std::move(undo_.back());
     undo_.pop_back();
-    anwenden(s);
+    if (!s.verlauf.empty()) {
+        auto& liste = d_._verlauf.aendern();
+        for (auto a = s.verlauf.rbegin(); a != s.verlauf.rend(); ++a)
+            ersetzen(liste, a->ab, a->neu, a->alt);
+    }
+    redo_.push_back({erfassen(), std::move(s.verlauf)});
+    anwenden(s.stand);
     return neu_aufbauen();
 }
 
 Bericht Sitzung::appRedo() {
     if (redo_.empty()) return {};
-    undo_.push_back(erfassen());
-    Stand s = std::move(redo_.back());
+    Schritt s = std::move(redo_.back());
     redo_.pop_back();
-    anwenden(s);
+    if (!s.verlauf.empty()) {
+        auto& liste = d_._verlauf.aendern();
+        for (const Austausch& a : s.verlauf) ersetzen(liste, a.ab, a.alt, a.neu);
+    }
+    undo_.push_back({erfassen(), std::move(s.verlauf)});
+    anwenden(s.stand);
     return neu_aufbauen();
 }
 

@@ -20,8 +20,8 @@ struct Tarifwahl;
 using Uhr = std::function<double()>;
 double monotone_sekunden();
 
-// A snapshot of everything the user can change and undo. Copies share the history list
-// until one of them changes it, so a snapshot costs little even with years of periods.
+// The values of everything the user can change and undo, apart from the history: a step
+// keeps only what it changed there (Austausch), so 200 steps over years of periods stay small.
 struct Stand {
     gas::Tarif tarif;
     double abschlag = 0;
@@ -31,13 +31,26 @@ struct Stand {
     Zaehlerstand neu_stand;
     int alt_tag = 0;
     int neu_tag = 0;
-    Verlauf verlauf;
     std::vector<Angebot> angebote;
     int jahr_tag = 1;
     int jahr_monat = 1;
     int zahlungen = 12;
 
     bool operator==(const Stand&) const = default;
+};
+
+// One change of the history: from index ab on, the entries alt were replaced by neu.
+struct Austausch {
+    std::size_t ab = 0;
+    std::vector<Eintrag> alt;
+    std::vector<Eintrag> neu;
+};
+
+// One undo or redo step: the values to return to and the history changes between the two
+// states, in the order they were made.
+struct Schritt {
+    Stand stand;
+    std::vector<Austausch> verlauf;
 };
 
 // The previous or the current reading of the meter card.
@@ -169,14 +182,20 @@ class Sitzung {
   private:
     Stand erfassen() const;
     void anwenden(const Stand& s);
+    // Replaces the entries [ab, ab + anzahl) with neu and keeps the change for the next step.
+    void verlauf_tauschen(std::size_t ab, std::size_t anzahl, std::vector<Eintrag> neu);
+    // Makes neu the history, which holds every entry of the current one in its order, some
+    // replaced, and further ones between them; keeps those runs for the next step.
+    void verlauf_ergaenzen(Verlauf::Liste neu);
     void geaendert(const std::string& quelle, bool zusammenfassen);
     void sprache_anwenden(const std::string& code);
     Bericht aufgezeichnet(const std::string& quelle, bool zusammenfassen, unsigned teile);
 
     Daten d_;
-    std::deque<Stand> undo_;
-    std::deque<Stand> redo_;
+    std::deque<Schritt> undo_;
+    std::deque<Schritt> redo_;
     Stand vorher_;
+    std::vector<Austausch> offen_; // the history's changes since vorher_ was taken
     std::string letzte_quelle_;
     double letzte_zeit_ = 0;
     Uhr uhr_;

@@ -82,9 +82,8 @@ struct Punkt {
     bool operator==(const Punkt&) const = default;
 };
 
-// The saved periods. Undo keeps up to 200 snapshots of them, so copies share one list
-// and the first change after a copy detaches it (copy on write); the behaviour is that
-// of a plain value.
+// The saved periods. Copies of a document (a view's, a test's) share one list and the first
+// change after a copy detaches it (copy on write); the behaviour is that of a plain value.
 class Verlauf {
   public:
     using Liste = std::vector<Eintrag>;

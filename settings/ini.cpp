@@ -95,9 +95,8 @@ void Ini::setze(const std::string& abschnitt, const std::string& schluessel,
     eintragen(anlegen(abschnitt), schluessel, escapen(wert));
 }
 
-bool ini_lesen(std::string_view text, Ini& ini) {
-    Ini doc;
-    Ini::Index* aktuell = nullptr;
+bool ini_durchgehen(std::string_view text, IniLeser& leser) {
+    bool im_abschnitt = false;
     bool ohne_namen = false; // after a header "[]", which may hold no keys
     std::size_t pos = 0;
     while (pos < text.size()) {
@@ -114,22 +113,42 @@ bool ini_lesen(std::string_view text, Ini& ini) {
         if (zeile[i] == '[') {
             const std::size_t zu = zeile.find(']', i + 1);
             if (zu == std::string_view::npos) return false;
-            const std::string name(zeile.substr(i + 1, zu - i - 1));
-            aktuell = &doc.anlegen(name);
+            const std::string_view name = zeile.substr(i + 1, zu - i - 1);
+            leser.abschnitt(name);
+            im_abschnitt = true;
             ohne_namen = name.empty();
             continue;
         }
 
         const std::size_t gleich = zeile.find('=', i);
-        if (gleich == std::string_view::npos || aktuell == nullptr || ohne_namen) return false;
+        if (gleich == std::string_view::npos || !im_abschnitt || ohne_namen) return false;
         std::size_t schluessel_ende = gleich;
         while (schluessel_ende > i && blank(zeile[schluessel_ende - 1])) --schluessel_ende;
         std::size_t wert_anfang = gleich + 1;
         while (wert_anfang < zeile.size() && blank(zeile[wert_anfang])) ++wert_anfang;
-        Ini::eintragen(*aktuell, std::string(zeile.substr(i, schluessel_ende - i)),
-                       std::string(zeile.substr(wert_anfang)));
+        leser.eintrag(zeile.substr(i, schluessel_ende - i), zeile.substr(wert_anfang));
     }
-    ini = std::move(doc);
+    return true;
+}
+
+// Builds a document from what reading hands on.
+class Dokumentleser final : public IniLeser {
+  public:
+    void abschnitt(std::string_view name) override { aktuell_ = &doc.anlegen(std::string(name)); }
+    void eintrag(std::string_view schluessel, std::string_view roh_wert) override {
+        Ini::eintragen(*aktuell_, std::string(schluessel), std::string(roh_wert));
+    }
+
+    Ini doc;
+
+  private:
+    Ini::Index* aktuell_ = nullptr;
+};
+
+bool ini_lesen(std::string_view text, Ini& ini) {
+    Dokumentleser leser;
+    if (!ini_durchgehen(text, leser)) return false;
+    ini = std::move(leser.doc);
     return true;
 }
 
@@ -183,10 +202,17 @@ bool zu_escapen(std::string_view s) {
 } // namespace
 
 std::string escapen(std::string_view wert) {
-    const bool leerzeichen = !wert.empty() && wert[0] == ' ';
-    if (!leerzeichen && !zu_escapen(wert)) return std::string(wert);
     std::string aus;
-    aus.reserve(wert.size() + 2);
+    escapen_in(aus, wert);
+    return aus;
+}
+
+void escapen_in(std::string& aus, std::string_view wert) {
+    const bool leerzeichen = !wert.empty() && wert[0] == ' ';
+    if (!leerzeichen && !zu_escapen(wert)) {
+        aus.append(wert);
+        return;
+    }
     std::size_t i = 0;
     // Only a leading space needs protection: the reader strips blanks before a value.
     if (leerzeichen) {
@@ -207,7 +233,6 @@ std::string escapen(std::string_view wert) {
         stueck = i + 1;
     }
     aus.append(wert.substr(stueck));
-    return aus;
 }
 
 std::string unescapen(std::string_view roh) {

@@ -29,6 +29,8 @@ class Ini {
     // Stores a raw value unchanged; an existing key keeps its position.
     void setze_roh(const std::string& abschnitt, const std::string& schluessel,
                    const std::string& roh_wert);
+    // Opens the section of that name: created empty (and appended to the order) when missing.
+    void oeffnen(const std::string& abschnitt) { anlegen(abschnitt); }
     // Escapes wert and stores it.
     void setze(const std::string& abschnitt, const std::string& schluessel,
                const std::string& wert);
@@ -51,12 +53,27 @@ class Ini {
     Index& anlegen(const std::string& name);
     static std::size_t finden(const Index& idx, std::string_view schluessel, std::size_t h);
     static void eintragen(Index& idx, std::string schluessel, std::string roh_wert);
-    friend bool ini_lesen(std::string_view text, Ini& ini);
+    friend class Dokumentleser;
 
     std::vector<std::string> reihenfolge_;
     std::map<std::string, Eintraege> abschnitte_;
     std::map<std::string, Index> index_;
 };
+
+// What reading hands on, line by line, as views into the text: each section header, and each
+// key with its raw value under the section opened last.
+class IniLeser {
+  public:
+    virtual void abschnitt(std::string_view name) = 0;
+    virtual void eintrag(std::string_view schluessel, std::string_view roh_wert) = 0;
+
+  protected:
+    ~IniLeser() = default;
+};
+
+// Reads the file's bytes into leser. False as soon as a line breaks the syntax: the file is
+// then damaged, and nothing leser was given may be used.
+bool ini_durchgehen(std::string_view text, IniLeser& leser);
 
 // Reads a document from the file's bytes. False (and ini untouched) when a line breaks the
 // syntax: the file is then damaged and nothing of it may be used.
@@ -66,4 +83,6 @@ bool ini_lesen(std::string_view text, Ini& ini);
 std::string ini_text(const Ini& ini);
 
 std::string escapen(std::string_view wert);
+// The same, appended to aus: saving writes some 15,000 values without a copy of each.
+void escapen_in(std::string& aus, std::string_view wert);
 std::string unescapen(std::string_view roh);

@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <string_view>
+#include <vector>
 
 #include "core/kalender.h"
 #include "core/waehrung.h"
@@ -55,35 +57,84 @@ void tarif_lesen(const Ini& ini, Daten& d) {
     d._zahlungen = zahlungen == 11 ? 11 : 12;
 }
 
-void verlauf_lesen(const Ini& ini, Daten& d) {
+// The file read once: the history's lines by their number, as views into the file's text, and
+// everything else as a document. Only the keys z0, z1, … below the history's limit (with
+// _anbieter and _tarif) are taken apart, written as the loader asks for them; any other key
+// goes to the document.
+class Dateileser final : public IniLeser {
+  public:
+    // A view whose data() is null: the key is missing.
+    struct Zeile {
+        std::string_view zeile, anbieter, tarif;
+    };
+
+    void abschnitt(std::string_view name) override {
+        name_ = name;
+        im_verlauf_ = name == "verlauf";
+        rest.oeffnen(name_);
+    }
+    void eintrag(std::string_view schluessel, std::string_view roh) override {
+        if (im_verlauf_ && zeilenteil(schluessel, roh)) return;
+        rest.setze_roh(name_, std::string(schluessel), std::string(roh));
+    }
+
+    Ini rest;
+    std::vector<Zeile> zeilen;
+
+  private:
+    bool zeilenteil(std::string_view k, std::string_view roh) {
+        if (k.size() < 2 || k[0] != 'z' || k[1] < '0' || k[1] > '9') return false;
+        std::size_t i = 1, n = 0;
+        for (; i < k.size() && k[i] >= '0' && k[i] <= '9' && i <= 9; ++i)
+            n = n * 10 + static_cast<std::size_t>(k[i] - '0');
+        if ((k[1] == '0' && i > 2) || n >= kMaxPerioden) return false; // never asked for
+        const std::string_view rest_name = k.substr(i);
+        std::string_view Zeile::*teil = nullptr;
+        if (rest_name.empty())
+            teil = &Zeile::zeile;
+        else if (rest_name == "_anbieter")
+            teil = &Zeile::anbieter;
+        else if (rest_name == "_tarif")
+            teil = &Zeile::tarif;
+        else
+            return false;
+        if (zeilen.size() <= n) zeilen.resize(n + 1);
+        // A later line of the same key replaces the value, as in the document.
+        zeilen[n].*teil = roh; // a view into a line, never null, even when empty
+        return true;
+    }
+
+    std::string name_;
+    bool im_verlauf_ = false;
+};
+
+void verlauf_lesen(const Ini& ini, const std::vector<Dateileser::Zeile>& zeilen, Daten& d) {
     int n = ganzzahl_wert(ini, "verlauf", "anzahl", 0);
     if (n > static_cast<int>(kMaxPerioden)) n = static_cast<int>(kMaxPerioden);
     if (n < 1) return;
     Verlauf::Liste& liste = d._verlauf.aendern();
     liste.reserve(liste.size() + static_cast<std::size_t>(n));
-    for (int i = 0; i < n; ++i) {
-        const std::string k = "z" + std::to_string(i);
-        const std::string k_anbieter = k + "_anbieter";
-        const std::string k_tarif = k + "_tarif";
-        const std::string* roh = ini.roh("verlauf", k);
-        if (roh == nullptr) continue;
+    std::string speicher;
+    for (std::size_t i = 0; i < static_cast<std::size_t>(n) && i < zeilen.size(); ++i) {
+        const Dateileser::Zeile& z = zeilen[i];
+        if (z.zeile.data() == nullptr) continue;
         Eintrag e;
-        if (zeile_lesen(text_aus_roh(roh, 400), e)) {
+        if (zeile_lesen(text_sicht(z.zeile, 400, speicher), e)) {
             if (e.mit_tarif) {
-                e.anbieter = text_wert(ini, "verlauf", k_anbieter.c_str(), 120);
-                e.tarifname = text_wert(ini, "verlauf", k_tarif.c_str(), 120);
+                e.anbieter = text_aus_roh(z.anbieter, 120);
+                e.tarifname = text_aus_roh(z.tarif, 120);
             }
             liste.push_back(std::move(e));
             continue;
         }
         Rohzeile r;
-        r.zeile = *roh;
-        if (const std::string* a = ini.roh("verlauf", k_anbieter)) {
-            r.anbieter_roh = *a;
+        r.zeile = z.zeile;
+        if (z.anbieter.data() != nullptr) {
+            r.anbieter_roh = z.anbieter;
             r.hat_anbieter = true;
         }
-        if (const std::string* t = ini.roh("verlauf", k_tarif)) {
-            r.tarif_roh = *t;
+        if (z.tarif.data() != nullptr) {
+            r.tarif_roh = z.tarif;
             r.hat_tarif = true;
         }
         d._verlauf_roh.push_back(std::move(r));
@@ -175,11 +226,11 @@ void laden(Daten& d, const LadeUmgebung& u) {
     const I18n& i18n = I18n::instance();
 
     std::string inhalt;
-    Ini ini;
+    Dateileser leser;
     Dateikennung kennung;
     int fehlernummer = 0;
     const Lesen gelesen = datei_lesen(d._pfad, inhalt, kennung, fehlernummer);
-    const bool lesbar = gelesen == Lesen::gelesen && ini_lesen(inhalt, ini);
+    const bool lesbar = gelesen == Lesen::gelesen && ini_durchgehen(inhalt, leser);
     if (!lesbar) {
         waehlen();
         d._tarifname = i18n.tr("default.tariff_name");
@@ -199,6 +250,7 @@ void laden(Daten& d, const LadeUmgebung& u) {
         return;
     }
     d._datei.bekannt = kennung;
+    const Ini& ini = leser.rest;
 
     d._sprache = text_wert(ini, "allgemein", "sprache", 10);
     if (d._sprache.empty()) d._sprache = "auto";
@@ -224,7 +276,7 @@ void laden(Daten& d, const LadeUmgebung& u) {
         if (d._neu_stand.text.empty()) d._neu_tag = u.heute();
     }
 
-    verlauf_lesen(ini, d);
+    verlauf_lesen(ini, leser.zeilen, d);
     angebote_lesen(ini, d);
     if (!d._verlauf_roh.empty()) {
         const auto m = static_cast<long>(d._verlauf_roh.size());

@@ -1,10 +1,13 @@
 // Building the settings file from the model and replacing the file on disk.
 #include "settings/speichern.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <charconv>
 #include <climits>
 #include <cmath>
 #include <cstdio>
+#include <string_view>
 
 #include <sys/stat.h>
 
@@ -43,75 +46,149 @@ std::string stand_ini(const Zaehlerstand& stand) {
     return stand.zahl ? zahl_ini(stand.wert) : stand.text;
 }
 
+namespace {
+
+// The file text written straight, in the syntax of the settings document: sections in the
+// order they are opened, separated by one empty line; values escaped, or kept raw. Building a
+// document only to write it out would copy every value twice. The layout never repeats a key
+// in a section, so a document built from the same calls would give the same bytes.
+class Schreiber {
+  public:
+    explicit Schreiber(std::size_t schaetzung) { text_.reserve(schaetzung); }
+
+    void abschnitt(std::string_view name) {
+        if (!text_.empty()) text_ += '\n';
+        text_ += '[';
+        text_ += name;
+        text_ += "]\n";
+    }
+    void text(std::string_view schluessel, std::string_view wert) {
+        anfang(schluessel);
+        escapen_in(text_, wert);
+        text_ += '\n';
+    }
+    void roh(std::string_view schluessel, std::string_view wert) {
+        anfang(schluessel);
+        text_ += wert;
+        // The reader drops one carriage return at the end of a line, so a raw value that ends
+        // with one (a kept history line of a file with doubled line ends) gets a second one;
+        // otherwise every save would shorten it.
+        if (!wert.empty() && wert.back() == '\r') text_ += '\r';
+        text_ += '\n';
+    }
+    // A period line: it never needs escaping.
+    void periode(std::string_view schluessel, const Eintrag& e) {
+        anfang(schluessel);
+        zeilen_.anhaengen(text_, e);
+        text_ += '\n';
+    }
+
+    std::string ergebnis() && { return std::move(text_); }
+
+  private:
+    void anfang(std::string_view schluessel) {
+        text_ += schluessel;
+        text_ += '=';
+    }
+
+    std::string text_;
+    Zeilenschreiber zeilen_;
+};
+
+// z<nummer><rest>, the keys of the history; a<nummer><rest> those of the offers.
+class Zeilenschluessel {
+  public:
+    Zeilenschluessel(std::size_t nummer, std::string_view rest, char vorne = 'z') {
+        zeichen_[0] = vorne;
+        char* p = std::to_chars(zeichen_ + 1, zeichen_ + 24, nummer).ptr;
+        p = std::copy(rest.begin(), rest.end(), p);
+        laenge_ = static_cast<std::size_t>(p - zeichen_);
+    }
+    operator std::string_view() const { return {zeichen_, laenge_}; }
+
+  private:
+    char zeichen_[40];
+    std::size_t laenge_;
+};
+
+} // namespace
+
 std::string einstellungen_text(const Daten& d) {
-    Ini ini;
-    ini.setze("allgemein", "sprache", d._sprache);
-    ini.setze("allgemein", "waehrung", d._waehrung);
-    ini.setze_roh("allgemein", "monatsaufteilung",
-                  d._aufteilung == gas::Aufteilung::heizbedarf ? "heizbedarf" : "tage");
+    // Room for what a saved period usually takes (about 180 bytes, names included) and more,
+    // so the text is never moved while it grows; a kept line costs what it holds.
+    std::size_t schaetzung = 1024 + 256 * d._verlauf.size() + 256 * d._angebote.size();
+    for (const Rohzeile& r : d._verlauf_roh)
+        schaetzung += r.zeile.size() + r.anbieter_roh.size() + r.tarif_roh.size() + 48;
+    Schreiber w(schaetzung);
+    w.abschnitt("allgemein");
+    w.text("sprache", d._sprache);
+    w.text("waehrung", d._waehrung);
+    w.roh("monatsaufteilung", d._aufteilung == gas::Aufteilung::heizbedarf ? "heizbedarf" : "tage");
 
     const gas::Tarif& t = d._tarif;
-    ini.setze("tarif", "anbieter", d._anbieter);
-    ini.setze("tarif", "tarif", d._tarifname);
-    ini.setze("tarif", "arbeitspreis_ct", zahl_ini(t.arbeitspreis_ct));
-    ini.setze("tarif", "grundpreis_jahr", zahl_ini(t.grundpreis_jahr));
-    ini.setze_roh("tarif", "preise_brutto", schalter(t.preise_brutto));
-    ini.setze("tarif", "ust_prozent", zahl_ini(t.ust_prozent));
-    ini.setze("tarif", "brennwert", zahl_ini(t.brennwert));
-    ini.setze("tarif", "zustandszahl", zahl_ini(t.zustandszahl));
-    ini.setze_roh("tarif", "tage_jahr", std::to_string(t.tage_jahr));
-    ini.setze_roh("tarif", "kwh_runden", schalter(t.kwh_runden));
-    ini.setze_roh("tarif", "grundpreis_monat", schalter(t.grundpreis_monat));
-    ini.setze("tarif", "abschlag", d._abschlag > 0 ? zahl_ini(d._abschlag) : std::string());
-    ini.setze_roh("tarif", "jahr_tag", std::to_string(d._jahr_tag));
-    ini.setze_roh("tarif", "jahr_monat", std::to_string(d._jahr_monat));
-    ini.setze_roh("tarif", "zahlungen", std::to_string(d._zahlungen));
+    w.abschnitt("tarif");
+    w.text("anbieter", d._anbieter);
+    w.text("tarif", d._tarifname);
+    w.text("arbeitspreis_ct", zahl_ini(t.arbeitspreis_ct));
+    w.text("grundpreis_jahr", zahl_ini(t.grundpreis_jahr));
+    w.roh("preise_brutto", schalter(t.preise_brutto));
+    w.text("ust_prozent", zahl_ini(t.ust_prozent));
+    w.text("brennwert", zahl_ini(t.brennwert));
+    w.text("zustandszahl", zahl_ini(t.zustandszahl));
+    w.roh("tage_jahr", std::to_string(t.tage_jahr));
+    w.roh("kwh_runden", schalter(t.kwh_runden));
+    w.roh("grundpreis_monat", schalter(t.grundpreis_monat));
+    w.text("abschlag", d._abschlag > 0 ? zahl_ini(d._abschlag) : std::string());
+    w.roh("jahr_tag", std::to_string(d._jahr_tag));
+    w.roh("jahr_monat", std::to_string(d._jahr_monat));
+    w.roh("zahlungen", std::to_string(d._zahlungen));
 
-    ini.setze("zaehler", "letzter_datum", datum_ini(d._alt_tag));
-    ini.setze("zaehler", "letzter_stand", stand_ini(d._alt_stand));
-    ini.setze("zaehler", "aktueller_datum", datum_ini(d._neu_tag));
-    ini.setze("zaehler", "aktueller_stand", stand_ini(d._neu_stand));
+    w.abschnitt("zaehler");
+    w.text("letzter_datum", datum_ini(d._alt_tag));
+    w.text("letzter_stand", stand_ini(d._alt_stand));
+    w.text("aktueller_datum", datum_ini(d._neu_tag));
+    w.text("aktueller_stand", stand_ini(d._neu_stand));
 
     const std::size_t perioden = d._verlauf.size();
-    ini.setze_roh("verlauf", "anzahl", std::to_string(perioden + d._verlauf_roh.size()));
+    w.abschnitt("verlauf");
+    w.roh("anzahl", std::to_string(perioden + d._verlauf_roh.size()));
     for (std::size_t i = 0; i < perioden; ++i) {
         const Eintrag& e = d._verlauf[i];
-        const std::string k = "z" + std::to_string(i);
         if (e.mit_tarif) {
-            ini.setze("verlauf", k + "_anbieter", e.anbieter);
-            ini.setze("verlauf", k + "_tarif", e.tarifname);
+            w.text(Zeilenschluessel(i, "_anbieter"), e.anbieter);
+            w.text(Zeilenschluessel(i, "_tarif"), e.tarifname);
         }
-        ini.setze("verlauf", k, zeile_schreiben(e));
+        w.periode(Zeilenschluessel(i, ""), e);
     }
     for (std::size_t j = 0; j < d._verlauf_roh.size(); ++j) {
         const Rohzeile& r = d._verlauf_roh[j];
-        const std::string k = "z" + std::to_string(perioden + j);
-        ini.setze_roh("verlauf", k, r.zeile);
-        if (r.hat_anbieter) ini.setze_roh("verlauf", k + "_anbieter", r.anbieter_roh);
-        if (r.hat_tarif) ini.setze_roh("verlauf", k + "_tarif", r.tarif_roh);
+        const std::size_t k = perioden + j;
+        w.roh(Zeilenschluessel(k, ""), r.zeile);
+        if (r.hat_anbieter) w.roh(Zeilenschluessel(k, "_anbieter"), r.anbieter_roh);
+        if (r.hat_tarif) w.roh(Zeilenschluessel(k, "_tarif"), r.tarif_roh);
     }
 
     if (!d._angebote.empty() || !d._angebote_roh.empty()) {
         const std::size_t m = d._angebote.size();
-        ini.setze_roh("angebote", "anzahl", std::to_string(m + d._angebote_roh.size()));
+        w.abschnitt("angebote");
+        w.roh("anzahl", std::to_string(m + d._angebote_roh.size()));
         for (std::size_t i = 0; i < m; ++i) {
-            const std::string k = "a" + std::to_string(i);
-            ini.setze("angebote", k + "_name", d._angebote[i].name);
-            ini.setze("angebote", k, angebot_schreiben(d._angebote[i]));
+            w.text(Zeilenschluessel(i, "_name", 'a'), d._angebote[i].name);
+            w.text(Zeilenschluessel(i, "", 'a'), angebot_schreiben(d._angebote[i]));
         }
         for (std::size_t j = 0; j < d._angebote_roh.size(); ++j) {
             const Rohangebot& r = d._angebote_roh[j];
-            const std::string k = "a" + std::to_string(m + j);
-            ini.setze_roh("angebote", k, r.zeile);
-            if (r.hat_name) ini.setze_roh("angebote", k + "_name", r.name_roh);
+            w.roh(Zeilenschluessel(m + j, "", 'a'), r.zeile);
+            if (r.hat_name) w.roh(Zeilenschluessel(m + j, "_name", 'a'), r.name_roh);
         }
     }
 
     if (d._geo_da) {
-        ini.setze_roh("fenster", "x", std::to_string(koordinate(d._oben_links.x)));
-        ini.setze_roh("fenster", "y", std::to_string(koordinate(d._oben_links.y)));
+        w.abschnitt("fenster");
+        w.roh("x", std::to_string(koordinate(d._oben_links.x)));
+        w.roh("y", std::to_string(koordinate(d._oben_links.y)));
     }
-    return ini_text(ini);
+    return std::move(w).ergebnis();
 }
 
 std::string sperre_meldung(const Dateistand& s) {

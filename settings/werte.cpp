@@ -25,7 +25,7 @@ locale_t c_locale() {
 
 // Strict UTF-8 (no overlong forms, no surrogates, nothing above U+10FFFF); counts the UTF-16
 // code units the text needs.
-bool utf8_gueltig(const std::string& s, std::size_t& einheiten) {
+bool utf8_gueltig(std::string_view s, std::size_t& einheiten) {
     einheiten = 0;
     const auto* p = reinterpret_cast<const unsigned char*>(s.data());
     const auto* const ende = p + s.size();
@@ -84,24 +84,42 @@ std::string kuerzen(const std::string& s, int limit) {
     return aus;
 }
 
-// Only bytes 0x20 to 0x7E and no backslash; eight bytes at a time.
-bool schlicht(const std::string& s) {
+// No byte below 0x20, no 0x7F and no backslash; eight bytes at a time. hoch tells whether
+// bytes of 0x80 and above occur, which only valid UTF-8 may hold.
+bool ohne_steuerbytes(std::string_view s, bool& hoch) {
     constexpr std::uint64_t kEins = 0x0101010101010101ull, kHoch = 0x8080808080808080ull;
     const auto null_darin = [](std::uint64_t v) { return ((v - kEins) & ~v & kHoch) != 0; };
+    std::uint64_t oben = 0;
     std::size_t i = 0;
     for (; i + 8 <= s.size(); i += 8) {
         std::uint64_t v;
         std::memcpy(&v, s.data() + i, 8);
-        // A byte below 0x20, one of 0x80 and above, 0x7F or a backslash.
-        if (((v - 0x20 * kEins) & ~v & kHoch) != 0 || (v & kHoch) != 0 ||
-            null_darin(v ^ (0x7F * kEins)) || null_darin(v ^ (0x5C * kEins)))
+        oben |= v & kHoch;
+        // A byte below 0x20 (one of 0x80 and above never counts as that), 0x7F or a backslash.
+        if (((v - 0x20 * kEins) & ~v & kHoch) != 0 || null_darin(v ^ (0x7F * kEins)) ||
+            null_darin(v ^ (0x5C * kEins)))
             return false;
     }
     for (; i < s.size(); ++i) {
-        const char c = s[i];
-        if (c < 0x20 || c >= 0x7F || c == '\\') return false;
+        const auto c = static_cast<unsigned char>(s[i]);
+        if (c < 0x20 || c == 0x7F || c == '\\') return false;
+        oben |= c & 0x80u;
     }
+    hoch = oben != 0;
     return true;
+}
+
+// Whether reading a raw value changes nothing: no escapes, no control bytes, valid UTF-8 and
+// within the limit (a text never needs more UTF-16 code units than it has bytes).
+bool unveraendert(std::string_view roh, std::size_t grenze) {
+    bool hoch = false;
+    if (roh.size() > grenze || !ohne_steuerbytes(roh, hoch)) return false;
+    std::size_t einheiten = 0;
+    return !hoch || utf8_gueltig(roh, einheiten);
+}
+
+std::size_t grenze_von(int limit) {
+    return static_cast<std::size_t>(limit > 0 ? limit : 0);
 }
 
 } // namespace
@@ -111,11 +129,20 @@ std::string text_wert(const Ini& ini, const char* abschnitt, const char* schlues
 }
 
 std::string text_aus_roh(const std::string* roh, int limit) {
-    if (roh == nullptr) return {};
-    const auto grenze = static_cast<std::size_t>(limit > 0 ? limit : 0);
-    // Most values are short printable ASCII without escapes: then nothing changes.
-    if (roh->size() <= grenze && schlicht(*roh)) return *roh;
-    std::string text = unescapen(*roh);
+    return roh != nullptr ? text_aus_roh(std::string_view(*roh), limit) : std::string();
+}
+
+std::string_view text_sicht(std::string_view roh, int limit, std::string& speicher) {
+    if (unveraendert(roh, grenze_von(limit))) return roh;
+    speicher = text_aus_roh(roh, limit);
+    return speicher;
+}
+
+std::string text_aus_roh(std::string_view roh, int limit) {
+    const std::size_t grenze = grenze_von(limit);
+    // Most values are printable text without escapes: then nothing changes.
+    if (unveraendert(roh, grenze)) return std::string(roh);
+    std::string text = unescapen(roh);
     std::size_t einheiten = 0;
     if (!utf8_gueltig(text, einheiten)) return {};
     if (einheiten > grenze) text = kuerzen(text, limit);
@@ -230,7 +257,16 @@ int ganzzahl_wert(const Ini& ini, const char* abschnitt, const char* schluessel,
 }
 
 std::string zahl_ini(double x) {
-    if (x == 0) return std::signbit(x) ? "-0" : "0";
+    char text[kZahlIniPuffer];
+    return std::string(text, zahl_ini_in(text, x));
+}
+
+char* zahl_ini_in(char* aus, double x) {
+    if (x == 0) {
+        if (std::signbit(x)) *aus++ = '-';
+        *aus++ = '0';
+        return aus;
+    }
     char puffer[400]; // DBL_MAX has 309 integer digits
     // Most stored numbers have at most four decimals. When m = x·10^k is a whole number below
     // 1e10 and m / 10^k (one correctly rounded division, as reading does) gives x again, the
@@ -257,14 +293,14 @@ std::string zahl_ini(double x) {
             while (ende[-1] == '0') --ende;
             if (ende[-1] == '.') --ende;
         }
-        return std::string(p, ende);
+        return std::copy(p, ende, aus);
     }
     // The shortest digits that read back as exactly x, in fixed notation: the regional reader
     // of the readings takes no exponent. Only where that would pass the 40 bytes a file number
     // may have (below about 1e-23, or beyond 1e40) the exponent form is taken, which strtod
     // reads back just as exactly.
     auto r = std::to_chars(puffer, puffer + sizeof puffer, x, std::chars_format::fixed);
-    if (r.ec == std::errc() && r.ptr - puffer <= kZahlBytes) return std::string(puffer, r.ptr);
-    r = std::to_chars(puffer, puffer + sizeof puffer, x, std::chars_format::scientific);
-    return std::string(puffer, r.ptr);
+    if (r.ec != std::errc() || r.ptr - puffer > kZahlBytes)
+        r = std::to_chars(puffer, puffer + sizeof puffer, x, std::chars_format::scientific);
+    return std::copy(puffer, r.ptr, aus);
 }

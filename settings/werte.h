@@ -13,6 +13,10 @@ std::string text_wert(const Ini& ini, const char* abschnitt, const char* schlues
 
 // The same for a raw value already looked up (null: missing).
 std::string text_aus_roh(const std::string* roh, int limit);
+std::string text_aus_roh(std::string_view roh, int limit);
+// The same without a copy where reading changes nothing: a view of roh, else of the text
+// made in speicher.
+std::string_view text_sicht(std::string_view roh, int limit, std::string& speicher);
 
 // Without the bytes below 0x20 and 0x7F, which loading drops from every text.
 std::string ohne_steuerzeichen(std::string text);
@@ -42,3 +46,6 @@ bool lesezahl(std::string_view text, double& wert);
 // decimal point and without exponent (an exponent only where that would exceed 40 bytes).
 // Independent of the process locale.
 std::string zahl_ini(double x);
+// The same written to aus, which has room for kZahlIniPuffer bytes; returns the end.
+inline constexpr std::size_t kZahlIniPuffer = 64;
+char* zahl_ini_in(char* aus, double x);

@@ -1,7 +1,11 @@
 // Reading and writing the period line of a saved period.
 #include "settings/zeile.h"
 
+#include <algorithm>
+#include <bit>
+#include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <string_view>
 
 #include "core/kalender.h"
@@ -28,8 +32,7 @@ bool betrag(std::string_view text, double grenze, double& wert) {
 
 } // namespace
 
-bool zeile_lesen(const std::string& zeile, Eintrag& e) {
-    const std::string_view z = zeile;
+bool zeile_lesen(std::string_view z, Eintrag& e) {
     std::string_view f[kMaxFelder];
     std::size_t n = 0;
     std::size_t pos = 0;
@@ -42,8 +45,8 @@ bool zeile_lesen(const std::string& zeile, Eintrag& e) {
     if (n != 7 && (n < 15 || n > 17)) return false;
 
     Eintrag r;
-    if (!gas::datum_lesen(std::string(f[0]), r.von)) return false;
-    if (!gas::datum_lesen(std::string(f[1]), r.bis) || r.bis < r.von) return false;
+    if (!gas::datum_lesen(f[0], r.von)) return false;
+    if (!gas::datum_lesen(f[1], r.bis) || r.bis < r.von) return false;
     if (!zahl_in(f[2], kStand, r.stand_von)) return false;
     if (!zahl_in(f[3], kStand, r.stand_bis)) return false;
     if (!betrag(f[4], kMaxKwh, r.kwh) || !betrag(f[5], kMaxBetrag, r.netto) ||
@@ -72,22 +75,65 @@ bool zeile_lesen(const std::string& zeile, Eintrag& e) {
 std::string zeile_schreiben(const Eintrag& e) {
     std::string z;
     z.reserve(160);
-    z += gas::datum_iso(e.von);
-    const auto feld = [&z](std::string_view s) {
-        z += ';';
-        z += s;
-    };
-    feld(gas::datum_iso(e.bis));
-    for (double x : {e.stand_von, e.stand_bis, e.kwh, e.netto, e.brutto}) feld(zahl_ini(x));
-    if (!e.mit_tarif) return z;
-    const gas::Tarif& t = e.tarif;
-    for (double x :
-         {t.arbeitspreis_ct, t.grundpreis_jahr, t.ust_prozent, t.brennwert, t.zustandszahl})
-        feld(zahl_ini(x));
-    feld(std::to_string(t.tage_jahr));
-    for (bool b : {t.preise_brutto, t.kwh_runden, t.grundpreis_monat}) feld(b ? "1" : "0");
-    feld(zahl_ini(e.abschlag));
+    Zeilenschreiber().anhaengen(z, e);
     return z;
+}
+
+namespace {
+
+// Bit for bit: minus zero is written apart from zero.
+bool gleich(double a, double b) {
+    return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b);
+}
+
+bool gleicher_tarif(const gas::Tarif& a, const gas::Tarif& b) {
+    return gleich(a.arbeitspreis_ct, b.arbeitspreis_ct) &&
+           gleich(a.grundpreis_jahr, b.grundpreis_jahr) && gleich(a.ust_prozent, b.ust_prozent) &&
+           gleich(a.brennwert, b.brennwert) && gleich(a.zustandszahl, b.zustandszahl) &&
+           a.tage_jahr == b.tage_jahr && a.preise_brutto == b.preise_brutto &&
+           a.kwh_runden == b.kwh_runden && a.grundpreis_monat == b.grundpreis_monat;
+}
+
+char* datum_in(char* p, int tag) {
+    const std::string text = gas::datum_iso(tag);
+    return std::copy(text.begin(), text.end(), p);
+}
+
+char* zahl_feld(char* p, double x) {
+    *p++ = ';';
+    return zahl_ini_in(p, x);
+}
+
+} // namespace
+
+void Zeilenschreiber::anhaengen(std::string& aus, const Eintrag& e) {
+    char zeile[2 * 32 + 5 * (1 + kZahlIniPuffer)];
+    char* p = datum_in(zeile, e.von);
+    *p++ = ';';
+    p = datum_in(p, e.bis);
+    for (double x : {e.stand_von, e.stand_bis, e.kwh, e.netto, e.brutto}) p = zahl_feld(p, x);
+    aus.append(zeile, p);
+    if (!e.mit_tarif) return;
+    const gas::Tarif& t = e.tarif;
+    if (!da_ || !gleicher_tarif(t, tarif_) || !gleich(e.abschlag, abschlag_)) {
+        char rest[6 * (1 + kZahlIniPuffer) + 16 + 6];
+        char* q = rest;
+        for (double x :
+             {t.arbeitspreis_ct, t.grundpreis_jahr, t.ust_prozent, t.brennwert, t.zustandszahl})
+            q = zahl_feld(q, x);
+        *q++ = ';';
+        q = std::to_chars(q, q + 16, t.tage_jahr).ptr;
+        for (bool b : {t.preise_brutto, t.kwh_runden, t.grundpreis_monat}) {
+            *q++ = ';';
+            *q++ = b ? '1' : '0';
+        }
+        q = zahl_feld(q, e.abschlag);
+        tarif_text_.assign(rest, q);
+        tarif_ = t;
+        abschlag_ = e.abschlag;
+        da_ = true;
+    }
+    aus += tarif_text_;
 }
 
 bool angebot_lesen(const std::string& zeile, Angebot& a) {

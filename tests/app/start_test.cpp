@@ -1,7 +1,9 @@
 // Launch, placement, the saving schedule, and ending the real program with a signal.
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
+#include <QIcon>
 #include <QLabel>
 #include <QProcess>
 #include <QScreen>
@@ -41,6 +43,18 @@ TEST(Start, AFirstStartShowsTheLaunchValuesAndSavesShortlyAfter) {
     EXPECT_TRUE(datei.good());
     I18n::instance().set_language("en");
     g_waehrung = "EUR";
+}
+
+TEST(Start, TheWindowGetsItsIconRightAfterItsFirstFrame) {
+    QApplication::setWindowIcon(QIcon());
+    TestFenster f;
+    EXPECT_TRUE(QApplication::windowIcon().isNull()) << "not before the window has painted";
+    WARTE_BIS(!QApplication::windowIcon().isNull());
+    const QList<QSize> groessen = QApplication::windowIcon().availableSizes();
+    for (int g : {16, 32, 48, 64}) EXPECT_TRUE(groessen.contains(QSize(g, g))) << g;
+    // The large sizes are About's; the window system gets none of them.
+    EXPECT_FALSE(groessen.contains(QSize(256, 256)));
+    EXPECT_FALSE(GasApp::symbol().pixmap(QSize(128, 128)).isNull());
 }
 
 TEST(Start, ADamagedFileIsReportedAsSoonAsTheWindowShows) {
