@@ -274,13 +274,14 @@ void GasApp::jahrGewaehlt() {
 }
 
 void GasApp::summeAktualisieren() {
-    if (_lSumme == nullptr) return;
+    if (_lSumme == nullptr || _mVerlauf == nullptr) return;
     const I18n& i18n = I18n::instance();
     if (daten()._verlauf.empty()) {
         _lSumme->setText(q(i18n.tr("periods.empty")));
         return;
     }
-    const Summe s = summe(daten()._verlauf, _summe_jahr);
+    // The model has the periods by year: a year's total adds only its own.
+    const Summe s = _mVerlauf->summe(_summe_jahr);
     _lSumme->setText(q(i18n.trp("periods.total", s.anzahl,
                                 {euro(gas::cent(s.brutto)), std::to_string(s.anzahl)})));
 }

@@ -74,7 +74,7 @@ void GasVerlaufListe::breitePruefen() {
     breite_ = -1;
     if (pruefung_geplant_) return;
     // Once the change is complete, however many steps it took: each check walks every
-    // open period.
+    // year.
     pruefung_geplant_ = true;
     QMetaObject::invokeMethod(
         this,
@@ -98,16 +98,24 @@ int GasVerlaufListe::breitesteZeile() const {
             if (kopf < 0) kopf = delegat_->breite(f, jahr).ohne;
             b = std::max(b, kopf);
             if (!isExpanded(jahr)) continue;
-            // Each period is measured once; the model keeps what was measured.
-            const int n = modell_->rowCount(jahr);
-            const auto anfang =
-                static_cast<std::size_t>(modell_->eintrag(modell_->index(0, 0, jahr)));
-            for (int k = 0; k < n; ++k) {
-                GasVerlaufModell::Breite& z =
-                    modell_->periodenBreite(anfang + static_cast<std::size_t>(k));
-                if (z.ohne < 0) z = delegat_->breite(f, modell_->index(k, 0, jahr));
-                b = std::max(b, mit_daumen_ ? z.mit : z.ohne);
+            // Each period is measured once and each year's widest kept; the model keeps
+            // both until they change.
+            GasVerlaufModell::Breite& breiteste =
+                modell_->zeilenBreite(static_cast<std::size_t>(r));
+            if (breiteste.ohne < 0) {
+                breiteste = {0, 0};
+                const int n = modell_->rowCount(jahr);
+                const auto anfang =
+                    static_cast<std::size_t>(modell_->eintrag(modell_->index(0, 0, jahr)));
+                for (int k = 0; k < n; ++k) {
+                    GasVerlaufModell::Breite& z =
+                        modell_->periodenBreite(anfang + static_cast<std::size_t>(k));
+                    if (z.ohne < 0) z = delegat_->breite(f, modell_->index(k, 0, jahr));
+                    breiteste.ohne = std::max(breiteste.ohne, z.ohne);
+                    breiteste.mit = std::max(breiteste.mit, z.mit);
+                }
             }
+            b = std::max(b, mit_daumen_ ? breiteste.mit : breiteste.ohne);
         }
     }
     breite_ = b;

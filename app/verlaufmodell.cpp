@@ -63,18 +63,21 @@ std::string tarif_tipp(const Eintrag& e) {
     return tipp;
 }
 
-// Whether a period's texts are the same in both entries, so that its width is too.
-bool gleiche_texte(const Eintrag& a, const Eintrag& b) {
-    return a.von == b.von && a.bis == b.bis && a.brutto == b.brutto && a.stand_von == b.stand_von &&
-           a.stand_bis == b.stand_bis && a.kwh == b.kwh && a.mit_tarif == b.mit_tarif &&
-           a.tarif == b.tarif;
-}
-
 std::string texte_jetzt() {
     return I18n::instance().code + " " + g_waehrung;
 }
 
 } // namespace
+
+GasVerlaufModell::Gemessen::Gemessen(const Eintrag& e)
+    : von(e.von), bis(e.bis), brutto(e.brutto), stand_von(e.stand_von), stand_bis(e.stand_bis),
+      kwh(e.kwh), mit_tarif(e.mit_tarif), tarif(e.tarif) {}
+
+// Whether the period's texts are those measured, so that its width is too.
+bool GasVerlaufModell::Gemessen::gleich(const Eintrag& e) const {
+    return von == e.von && bis == e.bis && brutto == e.brutto && stand_von == e.stand_von &&
+           stand_bis == e.stand_bis && kwh == e.kwh && mit_tarif == e.mit_tarif && tarif == e.tarif;
+}
 
 GasVerlaufModell::GasVerlaufModell(QObject* eltern) : QAbstractItemModel(eltern) {}
 
@@ -92,34 +95,36 @@ QString GasVerlaufModell::kurz(long anzahl, double summe) {
 
 void GasVerlaufModell::setzen(const Verlauf& verlauf, double abschlag) {
     beginResetModel();
+    setzt_ = true;
     // The widths of periods whose texts stay. Both lists run in history order, so one walk
     // side by side pairs every period with its old self.
-    std::vector<Breite> breiten(verlauf.size());
-    if (breiten_texte_ == texte_jetzt()) {
-        if (verlauf.teilt_mit(verlauf_)) {
-            breiten = breiten_;
-        } else {
-            std::size_t k = 0;
-            for (std::size_t i = 0; i < verlauf.size(); ++i) {
-                while (k < verlauf_.size() && frueher_im_verlauf(verlauf_[k], verlauf[i])) ++k;
-                if (k < verlauf_.size() && gleiche_texte(verlauf_[k], verlauf[i]))
-                    breiten[i] = breiten_[k++];
-            }
-        }
+    std::vector<Gemessen> gemessen;
+    gemessen.reserve(verlauf.size());
+    const bool gleiche_sprache = breiten_texte_ == texte_jetzt();
+    std::size_t k = 0;
+    for (const Eintrag& e : verlauf) {
+        gemessen.emplace_back(e);
+        if (!gleiche_sprache) continue;
+        while (k < gemessen_.size() &&
+               (gemessen_[k].bis != e.bis ? gemessen_[k].bis > e.bis : gemessen_[k].von > e.von))
+            ++k;
+        if (k < gemessen_.size() && gemessen_[k].gleich(e))
+            gemessen.back().breite = gemessen_[k++].breite;
     }
     breiten_texte_ = texte_jetzt();
-    breiten_ = std::move(breiten);
-    verlauf_ = verlauf;
+    gemessen_ = std::move(gemessen);
+    verlauf_ = &verlauf;
     abschlag_ = abschlag;
     jahre_.clear();
-    const std::size_t n = verlauf_.size();
+    const std::size_t n = verlauf.size();
     for (std::size_t i = 0; i < n; ++i) {
-        const int j = jahr_von(verlauf_[i].bis);
+        const int j = jahr_von(verlauf[i].bis);
         if (jahre_.empty() || jahre_.back().jahr != j)
-            jahre_.push_back({j, i, 1});
+            jahre_.push_back({j, i, 1, -1, {}});
         else
             ++jahre_.back().anzahl;
     }
+    setzt_ = false;
     endResetModel();
 }
 
@@ -127,14 +132,17 @@ void GasVerlaufModell::breitenFuer(const QFont& schrift) {
     if (schrift == breiten_schrift_ && breiten_texte_ == texte_jetzt()) return;
     breiten_schrift_ = schrift;
     breiten_texte_ = texte_jetzt();
-    breiten_.assign(breiten_.size(), Breite{});
-    for (Jahr& j : jahre_) j.breite = -1;
+    for (Gemessen& g : gemessen_) g.breite = Breite{};
+    for (Jahr& j : jahre_) {
+        j.breite = -1;
+        j.zeilen = Breite{};
+    }
 }
 
 void GasVerlaufModell::folgen(const Verlaufsaenderung& a, const Verlauf& verlauf, double abschlag) {
     using Art = Verlaufsaenderung::Art;
-    bool passt = true;
-    switch (a.art) {
+    bool passt = &verlauf == verlauf_;
+    switch (passt ? a.art : Art::alles) {
     case Art::nichts:
         return;
     case Art::abschlag:
@@ -154,6 +162,22 @@ void GasVerlaufModell::folgen(const Verlaufsaenderung& a, const Verlauf& verlauf
         break;
     }
     if (!passt || abschlag != abschlag_) setzen(verlauf, abschlag);
+}
+
+Summe GasVerlaufModell::summe(int jahr) const {
+    Summe s;
+    std::size_t von = 0, bis = gemessen_.size();
+    if (jahr >= 1) {
+        const std::size_t r = jahrZeile(jahr);
+        if (r >= jahre_.size() || jahre_[r].jahr != jahr) return s;
+        von = jahre_[r].anfang;
+        bis = von + jahre_[r].anzahl;
+    }
+    for (std::size_t i = von; i < bis; ++i) {
+        ++s.anzahl;
+        s.brutto += gemessen_[i].brutto;
+    }
+    return s;
 }
 
 std::size_t GasVerlaufModell::jahrZeile(int j) const {
@@ -176,70 +200,72 @@ void GasVerlaufModell::verschieben(std::size_t ab_zeile, std::ptrdiff_t um) {
 
 void GasVerlaufModell::kopfGeaendert(std::size_t zeile) {
     jahre_[zeile].breite = -1;
+    jahre_[zeile].zeilen = Breite{};
     const QModelIndex kopf = index(static_cast<int>(zeile), 0);
     emit dataChanged(kopf, kopf, {KurzRolle, Qt::AccessibleTextRole});
 }
 
 bool GasVerlaufModell::einfuegen(std::size_t i, const Verlauf& verlauf) {
-    if (verlauf.size() != verlauf_.size() + 1 || i >= verlauf.size()) return false;
+    if (verlauf.size() != gemessen_.size() + 1 || i >= verlauf.size()) return false;
     const int j = jahr_von(verlauf[i].bis);
     const std::size_t r = jahrZeile(j);
-    if (r < jahre_.size() && jahre_[r].jahr == j) {
-        Jahr& jahr = jahre_[r];
-        if (i < jahr.anfang || i > jahr.anfang + jahr.anzahl) return false;
-        const int zeile = static_cast<int>(i - jahr.anfang);
-        beginInsertRows(index(static_cast<int>(r), 0), zeile, zeile);
-        verlauf_ = verlauf;
-        breiten_.insert(breiten_.begin() + static_cast<std::ptrdiff_t>(i), Breite{});
-        ++jahr.anzahl;
-        verschieben(r + 1, 1);
-        endInsertRows();
-        kopfGeaendert(r);
-        return true;
-    }
-    // A year of its own, between its neighbours.
-    const std::size_t anfang = r < jahre_.size() ? jahre_[r].anfang : verlauf_.size();
-    if (i != anfang) return false;
-    beginInsertRows({}, static_cast<int>(r), static_cast<int>(r));
-    verlauf_ = verlauf;
-    breiten_.insert(breiten_.begin() + static_cast<std::ptrdiff_t>(i), Breite{});
-    jahre_.insert(jahre_.begin() + static_cast<std::ptrdiff_t>(r), Jahr{j, i, 1});
+    const bool eigenes_jahr = r >= jahre_.size() || jahre_[r].jahr != j;
+    if (!eigenes_jahr && (i < jahre_[r].anfang || i > jahre_[r].anfang + jahre_[r].anzahl))
+        return false;
+    // A year of its own goes between its neighbours.
+    if (eigenes_jahr && i != (r < jahre_.size() ? jahre_[r].anfang : gemessen_.size()))
+        return false;
+    fenster_ab_ = i;
+    fenster_um_ = 1;
+    if (eigenes_jahr)
+        beginInsertRows({}, static_cast<int>(r), static_cast<int>(r));
+    else
+        beginInsertRows(index(static_cast<int>(r), 0), static_cast<int>(i - jahre_[r].anfang),
+                        static_cast<int>(i - jahre_[r].anfang));
+    gemessen_.insert(gemessen_.begin() + static_cast<std::ptrdiff_t>(i), Gemessen(verlauf[i]));
+    if (eigenes_jahr)
+        jahre_.insert(jahre_.begin() + static_cast<std::ptrdiff_t>(r), Jahr{j, i, 1, -1, {}});
+    else
+        ++jahre_[r].anzahl;
     verschieben(r + 1, 1);
+    fenster_ab_ = kOhneFenster;
     endInsertRows();
+    if (!eigenes_jahr) kopfGeaendert(r);
     return true;
 }
 
 bool GasVerlaufModell::entfernen(std::size_t i, const Verlauf& verlauf) {
-    if (verlauf.size() + 1 != verlauf_.size() || i >= verlauf_.size()) return false;
+    if (verlauf.size() + 1 != gemessen_.size() || i >= gemessen_.size()) return false;
     const std::size_t r = zeileVon(i);
-    if (jahre_[r].anzahl == 1) {
+    const bool letzte = jahre_[r].anzahl == 1;
+    fenster_ab_ = i;
+    fenster_um_ = -1;
+    if (letzte)
         beginRemoveRows({}, static_cast<int>(r), static_cast<int>(r));
-        verlauf_ = verlauf;
-        breiten_.erase(breiten_.begin() + static_cast<std::ptrdiff_t>(i));
+    else
+        beginRemoveRows(index(static_cast<int>(r), 0), static_cast<int>(i - jahre_[r].anfang),
+                        static_cast<int>(i - jahre_[r].anfang));
+    gemessen_.erase(gemessen_.begin() + static_cast<std::ptrdiff_t>(i));
+    if (letzte) {
         jahre_.erase(jahre_.begin() + static_cast<std::ptrdiff_t>(r));
         verschieben(r, -1);
-        endRemoveRows();
-        return true;
+    } else {
+        --jahre_[r].anzahl;
+        verschieben(r + 1, -1);
     }
-    const int zeile = static_cast<int>(i - jahre_[r].anfang);
-    beginRemoveRows(index(static_cast<int>(r), 0), zeile, zeile);
-    verlauf_ = verlauf;
-    breiten_.erase(breiten_.begin() + static_cast<std::ptrdiff_t>(i));
-    --jahre_[r].anzahl;
-    verschieben(r + 1, -1);
+    fenster_ab_ = kOhneFenster;
     endRemoveRows();
-    kopfGeaendert(r);
+    if (!letzte) kopfGeaendert(r);
     return true;
 }
 
 bool GasVerlaufModell::ersetzen(std::size_t i, std::size_t anzahl, const Verlauf& verlauf) {
-    if (verlauf.size() != verlauf_.size() || anzahl == 0 || i + anzahl > verlauf.size())
+    if (verlauf.size() != gemessen_.size() || anzahl == 0 || i + anzahl > verlauf.size())
         return false;
     // The dates stay, so every period keeps its year and its place.
     for (std::size_t k = i; k < i + anzahl; ++k)
-        if (verlauf[k].von != verlauf_[k].von || verlauf[k].bis != verlauf_[k].bis) return false;
-    verlauf_ = verlauf;
-    for (std::size_t k = i; k < i + anzahl; ++k) breiten_[k] = Breite{};
+        if (verlauf[k].von != gemessen_[k].von || verlauf[k].bis != gemessen_[k].bis) return false;
+    for (std::size_t k = i; k < i + anzahl; ++k) gemessen_[k] = Gemessen(verlauf[k]);
     for (std::size_t k = i; k < i + anzahl;) {
         const std::size_t r = zeileVon(k);
         const std::size_t bis = std::min(i + anzahl, jahre_[r].anfang + jahre_[r].anzahl);
@@ -262,6 +288,17 @@ void GasVerlaufModell::abschlagSetzen(double abschlag) {
     }
 }
 
+const Eintrag* GasVerlaufModell::imDokument(std::size_t i) const {
+    if (setzt_ || verlauf_ == nullptr) return nullptr;
+    std::size_t k = i;
+    if (i >= fenster_ab_) {
+        if (fenster_um_ < 0 && i < fenster_ab_ + static_cast<std::size_t>(-fenster_um_))
+            return nullptr;
+        k = static_cast<std::size_t>(static_cast<std::ptrdiff_t>(i) + fenster_um_);
+    }
+    return k < verlauf_->size() ? &(*verlauf_)[k] : nullptr;
+}
+
 int GasVerlaufModell::eintrag(const QModelIndex& i) const {
     if (!i.isValid() || i.internalId() == 0) return -1;
     const std::size_t r = jahrZeile(static_cast<int>(i.internalId()));
@@ -270,7 +307,7 @@ int GasVerlaufModell::eintrag(const QModelIndex& i) const {
 }
 
 QModelIndex GasVerlaufModell::periode(std::size_t i) const {
-    if (i >= verlauf_.size()) return {};
+    if (i >= gemessen_.size()) return {};
     const std::size_t r = zeileVon(i);
     return createIndex(static_cast<int>(i - jahre_[r].anfang), 0,
                        static_cast<quintptr>(jahre_[r].jahr));
@@ -334,12 +371,12 @@ QVariant GasVerlaufModell::data(const QModelIndex& i, int rolle) const {
     if (!i.isValid()) return {};
     if (i.internalId() == 0) return jahrDaten(jahre_[static_cast<std::size_t>(i.row())], rolle);
     const int k = eintrag(i);
-    if (k < 0) return {};
-    return periodeDaten(static_cast<std::size_t>(k), rolle);
+    const Eintrag* e = k >= 0 ? imDokument(static_cast<std::size_t>(k)) : nullptr;
+    if (e == nullptr) return {};
+    return periodeDaten(*e, rolle);
 }
 
-QVariant GasVerlaufModell::periodeDaten(std::size_t i, int rolle) const {
-    const Eintrag& e = verlauf_[i];
+QVariant GasVerlaufModell::periodeDaten(const Eintrag& e, int rolle) const {
     const I18n& i18n = I18n::instance();
     switch (rolle) {
     case Qt::DisplayRole:
@@ -387,7 +424,7 @@ QVariant GasVerlaufModell::jahrDaten(const Jahr& j, int rolle) const {
     case KurzRolle:
     case Qt::AccessibleTextRole: {
         double summe = 0;
-        for (std::size_t i = j.anfang; i < j.anfang + j.anzahl; ++i) summe += verlauf_[i].brutto;
+        for (std::size_t i = j.anfang; i < j.anfang + j.anzahl; ++i) summe += gemessen_[i].brutto;
         const long n = static_cast<long>(j.anzahl);
         if (rolle == KurzRolle) return kurz(n, summe);
         return q(I18n::instance().trp(

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "session/rechnung.h"
 #include "session/sitzung.h"
 
 class GasVerlaufModell : public QAbstractItemModel {
@@ -39,7 +40,10 @@ class GasVerlaufModell : public QAbstractItemModel {
     // A year's summary: the count of its periods and their gross total.
     static QString kurz(long anzahl, double summe);
 
-    // The periods and the payment they are checked against, read anew.
+    // The periods and the payment they are checked against, read anew. The model reads
+    // verlauf where it stands, without a copy of its own (a share would make the session copy
+    // the whole list at its next change): verlauf must outlive the model or the next setzen,
+    // and change only as the model is told through folgen.
     void setzen(const Verlauf& verlauf, double abschlag);
     // Follows one command's report; verlauf and abschlag are the document after it. A
     // report that does not fit the periods held reads them anew.
@@ -48,7 +52,7 @@ class GasVerlaufModell : public QAbstractItemModel {
     // Whether a payment is set, so that the periods show whether it covers them.
     bool mitPruefung() const { return abschlag_ > 0; }
     // How many periods there are.
-    std::size_t anzahl() const { return verlauf_.size(); }
+    std::size_t anzahl() const { return gemessen_.size(); }
     // The history index of a period's item; -1 for a year's item or an invalid one.
     int eintrag(const QModelIndex& index) const;
     // The item of the period at history index i; invalid when there is none.
@@ -71,8 +75,14 @@ class GasVerlaufModell : public QAbstractItemModel {
     // those of periods whose texts stay the same: neither the new list of a content build
     // nor an undo measures thousands of unchanged periods again.
     void breitenFuer(const QFont& schrift);
-    Breite& periodenBreite(std::size_t i) { return breiten_[i]; }
+    Breite& periodenBreite(std::size_t i) { return gemessen_[i].breite; }
     int& jahrBreite(std::size_t zeile) { return jahre_[zeile].breite; }
+    // The widest of a year's periods, kept until one of them changes: a change measures
+    // its own year again, not every open period.
+    Breite& zeilenBreite(std::size_t zeile) { return jahre_[zeile].zeilen; }
+    // The count and gross total of the periods ending in jahr, or of all for 0, added in
+    // history order as the session's summe adds them.
+    Summe summe(int jahr) const;
 
     QModelIndex index(int zeile, int spalte, const QModelIndex& eltern = {}) const override;
     QModelIndex parent(const QModelIndex& kind) const override;
@@ -89,6 +99,24 @@ class GasVerlaufModell : public QAbstractItemModel {
         std::size_t anfang = 0;
         std::size_t anzahl = 0;
         int breite = -1; // of its strip, as measured by a list
+        Breite zeilen;   // the widest of its periods
+    };
+
+    // What a period's texts, and so its width, are made of, with the width measured.
+    struct Gemessen {
+        int von = 0;
+        int bis = 0;
+        double brutto = 0;
+        double stand_von = 0;
+        double stand_bis = 0;
+        double kwh = 0;
+        bool mit_tarif = true;
+        gas::Tarif tarif;
+        Breite breite;
+
+        Gemessen() = default;
+        explicit Gemessen(const Eintrag& e);
+        bool gleich(const Eintrag& e) const;
     };
 
     // The row of year j, or where it would go (years run newest first).
@@ -102,15 +130,23 @@ class GasVerlaufModell : public QAbstractItemModel {
     bool ersetzen(std::size_t i, std::size_t anzahl, const Verlauf& verlauf);
     void abschlagSetzen(double abschlag);
 
-    QVariant periodeDaten(std::size_t i, int rolle) const;
+    // The document's entry of the model's period i; none while a reset is under way, and
+    // none for the period being removed between the signals of its removal.
+    const Eintrag* imDokument(std::size_t i) const;
+    QVariant periodeDaten(const Eintrag& e, int rolle) const;
     QVariant jahrDaten(const Jahr& j, int rolle) const;
 
-    // A copy that shares the document's list: the model changes it only between the
-    // begin and end signals, as views expect.
-    Verlauf verlauf_;
+    const Verlauf* verlauf_ = nullptr; // the document's, read where it stands
+    // Between the begin and end signals of an insertion or a removal the rows count the
+    // periods before it while the document already holds them after it: from period
+    // fenster_ab_ on, the document's index is fenster_um_ further on.
+    std::size_t fenster_ab_ = kOhneFenster;
+    int fenster_um_ = 0;
+    bool setzt_ = false; // between the signals of a reset
+    static constexpr std::size_t kOhneFenster = static_cast<std::size_t>(-1);
     double abschlag_ = 0;
     std::vector<Jahr> jahre_;
-    std::vector<Breite> breiten_; // beside verlauf_
+    std::vector<Gemessen> gemessen_; // one per period, in history order
     QFont breiten_schrift_;
     std::string breiten_texte_; // language and currency the widths were measured in
 };
