@@ -49,8 +49,19 @@ void GasVerlaufListe::setModel(QAbstractItemModel* modell) {
     if (modell_ != nullptr) disconnect(modell_, nullptr, this, nullptr);
     modell_ = qobject_cast<GasVerlaufModell*>(modell);
     QTreeView::setModel(modell);
-    if (modell_ != nullptr)
+    if (modell_ != nullptr) {
         connect(modell_, &QAbstractItemModel::rowsRemoved, this, [this] { breitePruefen(); });
+        // Rows coming into an open item make the tree lay out every open item again, which
+        // with thousands of periods costs more than the rest of the change. Closed for the
+        // insertion and opened again, only the year that changed is laid out anew.
+        connect(modell_, &QAbstractItemModel::rowsAboutToBeInserted, this,
+                [this](const QModelIndex& eltern) {
+                    if (!eltern.isValid() || !isExpanded(eltern)) return;
+                    wieder_oeffnen_ = eltern;
+                    oben_ = verticalScrollBar()->value();
+                    jahrSetzen(eltern, false);
+                });
+    }
     breitePruefen();
 }
 
@@ -148,6 +159,13 @@ void GasVerlaufListe::reset() {
 
 void GasVerlaufListe::rowsInserted(const QModelIndex& eltern, int erste, int letzte) {
     QTreeView::rowsInserted(eltern, erste, letzte);
+    if (wieder_oeffnen_.isValid() && wieder_oeffnen_ == eltern) {
+        wieder_oeffnen_ = QPersistentModelIndex();
+        jahrSetzen(eltern, true);
+        // While closed, the list may have been too short for where it was scrolled to: it
+        // stays at the item it showed first, as after a full layout.
+        verticalScrollBar()->setValue(oben_);
+    }
     breitePruefen();
 }
 

@@ -2,6 +2,7 @@
 // row, opened and closed by click or key, a period chosen by click or key.
 #pragma once
 
+#include <QPersistentModelIndex>
 #include <QTreeView>
 
 class GasVerlaufDelegat;
@@ -62,4 +63,6 @@ class GasVerlaufListe : public QTreeView {
     mutable int gemeldet_ = -1;       // the width the layout was last given
     int mindest_ = 0;                 // never narrower
     bool pruefung_geplant_ = false;
+    QPersistentModelIndex wieder_oeffnen_; // the year closed while rows come into it
+    int oben_ = 0;                         // the first item shown before that
 };

@@ -22,6 +22,7 @@
 #include "app/gasapp.h"
 #include "app/verlaufliste.h"
 #include "app/verlaufmodell.h"
+#include "bench/messen.h"
 #include "core/kalender.h"
 #include "i18n/anzeige.h"
 
@@ -46,17 +47,41 @@ double anteil(std::vector<double> v, double p) {
     return v[static_cast<std::size_t>(p * static_cast<double>(v.size() - 1))];
 }
 
+// Counts the events the application delivers, to any object.
+struct Ereigniszaehler : QObject {
+    long n = 0;
+    bool eventFilter(QObject*, QEvent*) override {
+        ++n;
+        return false;
+    }
+};
+Ereigniszaehler* g_ereignisse = nullptr;
+
+// Runs the event loop until one round delivers no event. One round is not enough: a round
+// runs the zero timers and queued calls a change posted (the tree's delayed layout, the
+// list's width check), and the repaints those ask for arrive in the next one. Timers that
+// wait on purpose (the billing-year line, the save) are not waited for.
+void bis_gemalt() {
+    for (int runde = 0; runde < 100; ++runde) {
+        const long vorher = g_ereignisse->n;
+        QApplication::processEvents();
+        if (g_ereignisse->n == vorher) return;
+    }
+    std::fprintf(stderr, "the event loop did not come to rest\n");
+    std::exit(1);
+}
+
 // Two figures per step: the handler (the command and the list following it), and the time
 // until the window has caught up and painted.
 struct Messung {
     std::vector<double> handler, bild;
 
     void messen(const std::function<void()>& schritt) {
-        QApplication::processEvents();
+        bis_gemalt();
         const auto start = Zeit::now();
         schritt();
         handler.push_back(ms_seit(start));
-        QApplication::processEvents();
+        bis_gemalt();
         bild.push_back(ms_seit(start));
     }
     double median_bild() const { return anteil(bild, 0.5); }
@@ -101,7 +126,7 @@ QMessageBox* offene_frage(const GasApp& a) {
 
 struct Ergebnis {
     std::vector<double> start;
-    Messung hinzu, ersetzen, entfernen, undo;
+    Messung hinzu, ersetzen, entfernen, undo, jahreszeile;
     std::vector<double> tippen_handler, tippen_bild;
     std::size_t jahre = 0, offene_zeilen = 0;
 };
@@ -143,6 +168,9 @@ void durchgang(const std::string& pfad, std::size_t perioden, bool alle_offen, E
         if (a.daten()._verlauf.size() != perioden - 1) abbrechen("the removal did not happen");
         r.hinzu.messen([&] { a._bHinzu->click(); });
         if (a.daten()._verlauf.size() != perioden) abbrechen("the period was not saved");
+        // The billing-year line follows a change once edits pause; here at once, as its
+        // timer would.
+        r.jahreszeile.messen([&] { a.jahrAktualisieren(); });
         a._eNeuStand->setFocus();
         a._eNeuStand->selectAll();
         for (const char c : std::to_string(700500 + n * 1000)) taste(a._eNeuStand, c);
@@ -158,11 +186,11 @@ void durchgang(const std::string& pfad, std::size_t perioden, bool alle_offen, E
     a._eAbschlag->setFocus();
     for (int i = 0; i < kTasten; ++i) {
         if (i % 6 == 0) a._eAbschlag->clear();
-        QApplication::processEvents();
+        bis_gemalt();
         const auto t = Zeit::now();
         taste(a._eAbschlag, static_cast<char>('1' + i % 9));
         r.tippen_handler.push_back(ms_seit(t));
-        QApplication::processEvents();
+        bis_gemalt();
         r.tippen_bild.push_back(ms_seit(t));
     }
 
@@ -171,7 +199,7 @@ void durchgang(const std::string& pfad, std::size_t perioden, bool alle_offen, E
     a._laedt = true; // no save when the controller goes
 }
 
-Ergebnis messen(const std::string& pfad, std::size_t perioden, bool alle_offen) {
+Ergebnis messreihe(const std::string& pfad, std::size_t perioden, bool alle_offen) {
     Ergebnis aufwaermen;
     durchgang(pfad, perioden, alle_offen, aufwaermen); // fonts and styles
     Ergebnis r;
@@ -191,6 +219,9 @@ std::string zwei(const Messung& m) {
 int main(int argc, char** argv) {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     QApplication qapp(argc, argv);
+    Ereigniszaehler ereignisse;
+    qapp.installEventFilter(&ereignisse);
+    g_ereignisse = &ereignisse;
     QTemporaryDir ordner;
     bool gut = true;
     std::printf("saved-periods list, weekly periods ending today; medians of %d runs, %d payment "
@@ -203,7 +234,7 @@ int main(int argc, char** argv) {
             const std::string pfad =
                 ordner.filePath(QString::number(anzahl[k]) + QStringLiteral(".ini")).toStdString();
             datei_schreiben(pfad, static_cast<int>(anzahl[k]));
-            r[k] = messen(pfad, anzahl[k], alle_offen);
+            r[k] = messreihe(pfad, anzahl[k], alle_offen);
         }
         std::printf("%s:\n", alle_offen ? "every year open" : "the current year open");
         for (int k = 0; k < 2; ++k) {
@@ -226,18 +257,32 @@ int main(int argc, char** argv) {
             std::printf(
                 "  %-6s at 5000: %5.2f ms (goal %.0f), %4.2f× its cost at 50 (goal %.1f×)\n", name,
                 gross, kGrenzeAenderung, verhaeltnis, kGrenzeVerhaeltnis);
-            if (alle_offen)
-                gut = gut && gross <= kGrenzeAenderung && verhaeltnis <= kGrenzeVerhaeltnis;
+            if (alle_offen) {
+                const std::string was = std::string(name) + ", 5000 periods, every year open";
+                gut = messen::grenze(was + ", until painted", gross, kGrenzeAenderung, "ms") && gut;
+                gut = messen::zeile(was + ", against the same at 50", gross, klein, "ms",
+                                    kGrenzeVerhaeltnis, "50 periods") &&
+                      gut;
+            }
         }
+        std::printf("  billing-year line after a change, %.0f ms later: %5.2f ms at 5000, %5.2f "
+                    "at 50\n",
+                    static_cast<double>(GasApp::kJahrMs), r[1].jahreszeile.median_bild(),
+                    r[0].jahreszeile.median_bild());
         const double taste_p95 = anteil(r[1].tippen_bild, 0.95);
         std::printf("  payment keystroke at 5000, p95 until painted: %5.2f ms (goal %.1f), %4.2f× "
                     "at 50\n",
                     taste_p95, kGrenzeTaste, taste_p95 / anteil(r[0].tippen_bild, 0.95));
-        gut = gut && taste_p95 <= kGrenzeTaste;
         const double start = anteil(r[1].start, 0.5);
         std::printf("  start-up with 5000: %5.1f ms (limit %.0f), %4.2f× with 50\n", start,
                     kGrenzeStart, start / anteil(r[0].start, 0.5));
-        gut = gut && start <= kGrenzeStart;
+        const std::string offen = alle_offen ? "every year open" : "the current year open";
+        gut = messen::zeile_grenze(
+                  "payment keystroke, 5000 periods, " + offen + ", p95 until painted", taste_p95,
+                  anteil(r[0].tippen_bild, 0.95), "ms", kGrenzeTaste, "50 periods") &&
+              gut;
+        gut = messen::grenze("start-up with 5000 periods, " + offen, start, kGrenzeStart, "ms") &&
+              gut;
     }
     return gut ? 0 : 1;
 }

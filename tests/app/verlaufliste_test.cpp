@@ -360,6 +360,35 @@ TEST(VerlaufTastatur, TabArrowsHomeEndAndDeleteWorkTheListWithoutAMouse) {
     EXPECT_EQ(a.daten()._verlauf.size(), 15u);
 }
 
+// A period saved into an open year while the list is scrolled to its end: the year stays
+// open, the tree lays out every open row with the new one, and the list still starts at the
+// item it showed first, as after laying out everything anew.
+TEST(VerlaufModell, AddingToAnOpenYearKeepsItOpenAndTheListWhereItWas) {
+    TestFenster f;
+    GasApp& a = f.app;
+    verlauf_setzen(f, viele_perioden());
+    alle_jahre_oeffnen(a);
+    QScrollBar* leiste = liste(a).verticalScrollBar();
+    leiste->setValue(leiste->maximum());
+    const int oben = leiste->value();
+    ASSERT_GT(oben, 0);
+
+    periode_tippen(f, tag(2024, 12, 2), tag(2024, 12, 20), "1000", "1010");
+    klick(a._bHinzu);
+    QApplication::processEvents();
+    ASSERT_EQ(a.daten()._verlauf.size(), 16u);
+    EXPECT_TRUE(offen(a, kopf_von(a, 2024)));
+    EXPECT_EQ(a._mVerlauf->rowCount(kopf_von(a, 2024)), 13);
+    std::vector<QModelIndex> erwartet;
+    for (const QModelIndex& j : koepfe(a)) {
+        erwartet.push_back(j);
+        for (int r = 0; r < a._mVerlauf->rowCount(j); ++r)
+            erwartet.push_back(a._mVerlauf->index(r, 0, j));
+    }
+    EXPECT_EQ(gezeigt(a), erwartet);
+    EXPECT_EQ(leiste->value(), oben);
+}
+
 TEST(VerlaufTastatur, DeleteWithNothingChosenAsksNothing) {
     TestFenster f;
     GasApp& a = f.app;
