@@ -132,7 +132,8 @@ struct Ergebnis {
 };
 
 // One run on a fresh controller: start, open every year if asked, then the steps.
-void durchgang(const std::string& pfad, std::size_t perioden, bool alle_offen, Ergebnis& r) {
+void durchgang(const std::string& pfad, std::size_t perioden, bool alle_offen, bool monate,
+               Ergebnis& r) {
     g_waehrung = "EUR";
     const auto t0 = Zeit::now();
     auto app = std::make_unique<GasApp>();
@@ -148,6 +149,8 @@ void durchgang(const std::string& pfad, std::size_t perioden, bool alle_offen, E
     GasVerlaufModell& m = *a._mVerlauf;
     if (alle_offen)
         for (int j = 0; j < m.rowCount(); ++j) a._lvVerlauf->setExpanded(m.index(j, 0), true);
+    // The months window, when open, follows every change of the history too.
+    if (monate) a.monateOeffnen();
     QApplication::processEvents();
     r.jahre = static_cast<std::size_t>(m.rowCount());
     r.offene_zeilen = 0;
@@ -199,11 +202,11 @@ void durchgang(const std::string& pfad, std::size_t perioden, bool alle_offen, E
     a._laedt = true; // no save when the controller goes
 }
 
-Ergebnis messreihe(const std::string& pfad, std::size_t perioden, bool alle_offen) {
+Ergebnis messreihe(const std::string& pfad, std::size_t perioden, bool alle_offen, bool monate) {
     Ergebnis aufwaermen;
-    durchgang(pfad, perioden, alle_offen, aufwaermen); // fonts and styles
+    durchgang(pfad, perioden, alle_offen, monate, aufwaermen); // fonts and styles
     Ergebnis r;
-    for (int i = 0; i < kLaeufe; ++i) durchgang(pfad, perioden, alle_offen, r);
+    for (int i = 0; i < kLaeufe; ++i) durchgang(pfad, perioden, alle_offen, monate, r);
     return r;
 }
 
@@ -227,16 +230,22 @@ int main(int argc, char** argv) {
     std::printf("saved-periods list, weekly periods ending today; medians of %d runs, %d payment "
                 "keystrokes per run; each step as handler / until painted, in ms\n",
                 kLaeufe, kTasten);
-    for (const bool alle_offen : {false, true}) {
+    // The goals hold for the list with every year open; the current year open is how the
+    // list starts, and the months window open shows what that window adds to a change.
+    for (const int lage : {0, 1, 2}) {
+        const bool alle_offen = lage >= 1;
+        const bool monate = lage == 2;
         Ergebnis r[2];
         const std::size_t anzahl[2] = {50, 5000};
         for (int k = 0; k < 2; ++k) {
             const std::string pfad =
                 ordner.filePath(QString::number(anzahl[k]) + QStringLiteral(".ini")).toStdString();
             datei_schreiben(pfad, static_cast<int>(anzahl[k]));
-            r[k] = messreihe(pfad, anzahl[k], alle_offen);
+            r[k] = messreihe(pfad, anzahl[k], alle_offen, monate);
         }
-        std::printf("%s:\n", alle_offen ? "every year open" : "the current year open");
+        std::printf("%s:\n", monate       ? "every year open, the months window open"
+                             : alle_offen ? "every year open"
+                                          : "the current year open");
         for (int k = 0; k < 2; ++k) {
             const Ergebnis& e = r[k];
             std::printf("  %4zu periods, %3zu years, %4zu rows open | start-up %5.1f | add %s | "
@@ -257,7 +266,7 @@ int main(int argc, char** argv) {
             std::printf(
                 "  %-6s at 5000: %5.2f ms (goal %.0f), %4.2f× its cost at 50 (goal %.1f×)\n", name,
                 gross, kGrenzeAenderung, verhaeltnis, kGrenzeVerhaeltnis);
-            if (alle_offen) {
+            if (lage == 1) {
                 const std::string was = std::string(name) + ", 5000 periods, every year open";
                 gut = messen::grenze(was + ", until painted", gross, kGrenzeAenderung, "ms") && gut;
                 gut = messen::zeile(was + ", against the same at 50", gross, klein, "ms",
@@ -276,6 +285,7 @@ int main(int argc, char** argv) {
         const double start = anteil(r[1].start, 0.5);
         std::printf("  start-up with 5000: %5.1f ms (limit %.0f), %4.2f× with 50\n", start,
                     kGrenzeStart, start / anteil(r[0].start, 0.5));
+        if (monate) continue; // detail only: the goals are the list's own
         const std::string offen = alle_offen ? "every year open" : "the current year open";
         gut = messen::zeile_grenze(
                   "payment keystroke, 5000 periods, " + offen + ", p95 until painted", taste_p95,
