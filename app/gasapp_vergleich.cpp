@@ -19,7 +19,7 @@ void GasApp::vergleichOeffnen() {
             [app](std::size_t i) {
                 if (app) app->zeigen(app->_sitzung.angebotEntfernen(i));
             },
-            _win);
+            [app] { return app ? app->_sitzung.heute() : 0; }, _win);
         _vergleich->setAttribute(Qt::WA_DeleteOnClose);
     }
     _vergleich->show();

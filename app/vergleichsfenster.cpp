@@ -16,6 +16,7 @@
 #include "core/waehrung.h"
 #include "i18n/anzeige.h"
 #include "i18n/i18n.h"
+#include "session/jahr.h"
 
 namespace {
 
@@ -48,10 +49,19 @@ bool zahl_oder_null(const QString& text, double& wert) {
 } // namespace
 
 GasVergleichsFenster::GasVergleichsFenster(Quelle quelle, Setzen setzen, Entfernen entfernen,
-                                           QWidget* eltern)
+                                           Heute heute, QWidget* eltern)
     : QDialog(eltern), quelle_(std::move(quelle)), setzen_(std::move(setzen)),
-      entfernen_(std::move(entfernen)) {
+      entfernen_(std::move(entfernen)), heute_(std::move(heute)) {
     auto* haupt = new QVBoxLayout(this);
+    auto* wahl = new QHBoxLayout;
+    lSpannenwahl_ = new QLabel;
+    _cbSpanne = new QComboBox;
+    _cbSpanne->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    lSpannenwahl_->setBuddy(_cbSpanne);
+    wahl->addWidget(lSpannenwahl_);
+    wahl->addWidget(_cbSpanne);
+    wahl->addStretch(1);
+    haupt->addLayout(wahl);
     _lSpanne = new QLabel;
     _lSpanne->setWordWrap(true);
     haupt->addWidget(_lSpanne);
@@ -111,6 +121,13 @@ GasVergleichsFenster::GasVergleichsFenster(Quelle quelle, Setzen setzen, Entfern
     knoepfe->addWidget(bSchliessen_);
     haupt->addLayout(knoepfe);
 
+    connect(_cbSpanne, &QComboBox::currentIndexChanged, this, [this](int i) {
+        if (i > 0 && static_cast<std::size_t>(i) <= jahre_.size())
+            jahr_von_ = jahre_[static_cast<std::size_t>(i) - 1].von;
+        else
+            jahr_von_.reset();
+        rechnen();
+    });
     connect(_tabelle, &QTableWidget::itemSelectionChanged, this, [this] { zeileGewaehlt(); });
     const auto senden = [this](std::size_t i) {
         Angebot a;
@@ -211,16 +228,48 @@ void GasVergleichsFenster::aktualisieren() {
         if (QWidget* feld = beschriftungen_[i]->buddy())
             feld->setAccessibleName(tr_q(beschriftung[i]));
     _cbGrundJe->setAccessibleName(tr_q("f.base_per"));
+    lSpannenwahl_->setText(tr_q("compare.span_choice"));
+    _cbSpanne->setAccessibleName(tr_q("compare.span_choice"));
+    spannenFuellen();
+    rechnen();
+}
 
+void GasVergleichsFenster::spannenFuellen() {
     const Daten* d = quelle_();
     if (d == nullptr) return;
+    const I18n& t = I18n::instance();
+    const int heute = heute_();
+    jahre_ = abrechnungsjahre(d->_verlauf, heute, d->_jahr_tag, d->_jahr_monat);
+    const int laufend = jahresbeginn(heute, d->_jahr_tag, d->_jahr_monat);
+    const QSignalBlocker still(_cbSpanne);
+    _cbSpanne->clear();
+    _cbSpanne->addItem(tr_q("compare.last_12"));
+    int wahl = 0;
+    for (std::size_t i = 0; i < jahre_.size(); ++i) {
+        const Spanne& s = jahre_[i];
+        _cbSpanne->addItem(
+            q(t.trf(s.von == laufend ? "compare.billing_year_so_far" : "compare.billing_year",
+                    {datum(s.von), datum(s.bis)})));
+        if (jahr_von_ == s.von) wahl = static_cast<int>(i) + 1;
+    }
+    if (wahl == 0) jahr_von_.reset();
+    _cbSpanne->setCurrentIndex(wahl);
+}
+
+void GasVergleichsFenster::rechnen() {
+    const Daten* d = quelle_();
+    if (d == nullptr) return;
+    const I18n& t = I18n::instance();
     const std::size_t vorher = gewaehlt();
-    const Vergleich v =
-        vergleichen(d->_verlauf, d->_angebote, letzte_zwoelf_monate(d->_verlauf), d->_tarif);
-    _lSpanne->setText(v.perioden == 0
-                          ? tr_q("compare.empty")
-                          : q(t.trf("compare.span", {datum(v.spanne.von), datum(v.spanne.bis),
-                                                     zahl(v.kwh, 0), euro(v.aktuell)})));
+    const int wahl = _cbSpanne->currentIndex();
+    const bool jahr = wahl > 0 && static_cast<std::size_t>(wahl) <= jahre_.size();
+    const Spanne spanne =
+        jahr ? jahre_[static_cast<std::size_t>(wahl) - 1] : letzte_zwoelf_monate(d->_verlauf);
+    const Vergleich v = vergleichen(d->_verlauf, d->_angebote, spanne, d->_tarif);
+    _lSpanne->setText(v.perioden == 0 ? tr_q("compare.empty")
+                                      : q(t.trf(jahr ? "compare.span.year" : "compare.span",
+                                                {datum(v.spanne.von), datum(v.spanne.bis),
+                                                 zahl(v.kwh, 0), euro(v.aktuell)})));
 
     const QSignalBlocker still(_tabelle);
     zeilen_.clear();

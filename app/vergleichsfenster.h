@@ -5,6 +5,7 @@
 #include <QDialog>
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "session/vergleich.h"
@@ -26,14 +27,17 @@ class GasVergleichsFenster : public QDialog {
     // refused.
     using Setzen = std::function<bool(std::size_t i, const Angebot& a)>;
     using Entfernen = std::function<void(std::size_t i)>;
+    // Today as a day number, for the billing year that runs.
+    using Heute = std::function<int()>;
 
-    GasVergleichsFenster(Quelle quelle, Setzen setzen, Entfernen entfernen,
+    GasVergleichsFenster(Quelle quelle, Setzen setzen, Entfernen entfernen, Heute heute,
                          QWidget* eltern = nullptr);
 
     // Computes anew and writes every text in the active language and currency.
     void aktualisieren();
 
     // The views, for the tests.
+    QComboBox* _cbSpanne = nullptr; // the last 12 months, then the billing years newest first
     QLabel* _lSpanne = nullptr;
     QTableWidget* _tabelle = nullptr;
     QLineEdit* _eName = nullptr;
@@ -50,15 +54,23 @@ class GasVergleichsFenster : public QDialog {
     QLabel* _lMeldung = nullptr;
 
   private:
+    void spannenFuellen();
+    void rechnen();
     bool formLesen(Angebot& a) const;
     void formFuellen(const Angebot& a);
     void zeileGewaehlt();
     std::size_t gewaehlt() const; // the offer of the selected row, or the count for none
 
     std::vector<QLabel*> beschriftungen_;
+    QLabel* lSpannenwahl_ = nullptr;
+    // The span is a view's choice, not kept in the file: a billing year by its first day,
+    // none for the last 12 months. A year the history no longer has falls back to those.
+    std::optional<int> jahr_von_;
+    std::vector<Spanne> jahre_; // the billing years behind the choice's entries after the first
     QPushButton* bSchliessen_ = nullptr;
     Quelle quelle_;
     Setzen setzen_;
     Entfernen entfernen_;
+    Heute heute_;
     std::vector<std::size_t> zeilen_; // the offer of each table row after the current tariff
 };

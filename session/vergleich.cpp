@@ -1,8 +1,10 @@
 #include "session/vergleich.h"
 
 #include <algorithm>
+#include <functional>
 
 #include "core/kalender.h"
+#include "session/jahr.h"
 
 namespace {
 
@@ -51,6 +53,27 @@ Spanne letzte_zwoelf_monate(const Verlauf& verlauf) {
     gas::datum_aus(ende, j, m, t);
     // 29 February a year back is 1 March.
     return {gas::tag_aus(j - 1, m, std::min(t, gas::tage_im_monat(j - 1, m))) + 1, ende};
+}
+
+std::vector<Spanne> abrechnungsjahre(const Verlauf& verlauf, int heute, int tag, int monat) {
+    const int laufend = jahresbeginn(heute, tag, monat);
+    std::vector<int> beginne;
+    int bis_laufend = heute;
+    for (const Eintrag& e : verlauf) {
+        const int beginn = jahresbeginn(e.bis, tag, monat);
+        if (beginn > laufend) continue;
+        if (beginn == laufend) bis_laufend = std::max(bis_laufend, e.bis);
+        beginne.push_back(beginn);
+    }
+    std::sort(beginne.begin(), beginne.end(), std::greater<>());
+    beginne.erase(std::unique(beginne.begin(), beginne.end()), beginne.end());
+    std::vector<Spanne> jahre;
+    for (const int beginn : beginne) {
+        int j = 0, m = 0, t = 0;
+        gas::datum_aus(beginn, j, m, t);
+        jahre.push_back({beginn, beginn == laufend ? bis_laufend : gas::tag_aus(j + 1, m, t) - 1});
+    }
+    return jahre;
 }
 
 double angebot_kosten(const Verlauf& verlauf, const Angebot& angebot, Spanne spanne,

@@ -17,6 +17,11 @@ struct Spanne {
 // empty span (von > bis).
 Spanne letzte_zwoelf_monate(const Verlauf& verlauf);
 
+// The billing years from tag.monat in which a saved period ends, newest first. The one that
+// holds heute runs up to heute, or up to a later period saved in it; the earlier ones are
+// whole. A period ending after the current year belongs to none.
+std::vector<Spanne> abrechnungsjahre(const Verlauf& verlauf, int heute, int tag, int monat);
+
 // The use changed by this factor: 0.9, 1 and 1.1 for the three columns.
 inline constexpr double kNutzung[3] = {0.9, 1.0, 1.1};
 

@@ -171,4 +171,143 @@ TEST(Vergleich, HalfAYearCountsForAWholeOneButTheBonusOnce) {
                 gas::cent(606.70 * 365 / 182) - 50 - gas::cent(666.20 * 365 / 182), 1e-9);
 }
 
+// Three billing years from 1 October: two periods in 2021/22 under two tariffs, one in 2022/23,
+// one of the year running on 15 March 2024. Priced by hand, gross parts rounded apiece:
+// 833.00 + 71.20, 285.60 + 89.49, 1285.20 + 178.50 and 714.00 + 60.15.
+Verlauf drei_jahre() {
+    const gas::Tarif neu = netto_tarif(12, 150);
+    const gas::Tarif alt = netto_tarif(10, 120);
+    return Verlauf({periode(tag_aus(2023, 9, 30), tag_aus(2024, 1, 31), 5000, 774.15, neu),
+                    periode(tag_aus(2022, 9, 30), tag_aus(2023, 9, 30), 9000, 1463.70, neu),
+                    periode(tag_aus(2022, 3, 31), tag_aus(2022, 9, 30), 2000, 375.09, neu),
+                    periode(tag_aus(2021, 9, 30), tag_aus(2022, 3, 31), 7000, 904.20, alt)});
+}
+
+TEST(Vergleich, BillingYearsHoldThePeriodsEndingInThem) {
+    struct Tag {
+        int j, m, t;
+    };
+    struct Fall {
+        const char* name;
+        bool leer;
+        Tag heute;
+        int tag, monat;
+        std::vector<std::pair<Tag, Tag>> jahre; // newest first
+    } faelle[] = {
+        {"from 1 January",
+         false,
+         {2024, 3, 15},
+         1,
+         1,
+         {{{2024, 1, 1}, {2024, 3, 15}},
+          {{2023, 1, 1}, {2023, 12, 31}},
+          {{2022, 1, 1}, {2022, 12, 31}}}},
+        {"from 1 October",
+         false,
+         {2024, 3, 15},
+         1,
+         10,
+         {{{2023, 10, 1}, {2024, 3, 15}},
+          {{2022, 10, 1}, {2023, 9, 30}},
+          {{2021, 10, 1}, {2022, 9, 30}}}},
+        // The year running since 1 February has no period yet.
+        {"from 1 February",
+         false,
+         {2024, 3, 15},
+         1,
+         2,
+         {{{2023, 2, 1}, {2024, 1, 31}}, {{2022, 2, 1}, {2023, 1, 31}}}},
+        {"empty history", true, {2024, 3, 15}, 1, 10, {}},
+        // Today is the year's first day, and nothing ends in it yet.
+        {"today the first day",
+         false,
+         {2024, 10, 1},
+         1,
+         10,
+         {{{2023, 10, 1}, {2024, 9, 30}},
+          {{2022, 10, 1}, {2023, 9, 30}},
+          {{2021, 10, 1}, {2022, 9, 30}}}},
+        // A period ending on a year's first day belongs to that year.
+        {"from 31 March",
+         false,
+         {2024, 3, 15},
+         31,
+         3,
+         {{{2023, 3, 31}, {2024, 3, 15}}, {{2022, 3, 31}, {2023, 3, 30}}}},
+        // A period saved beyond today stretches the running year; one in a later year counts
+        // for none.
+        {"a period after today",
+         false,
+         {2023, 6, 1},
+         1,
+         1,
+         {{{2023, 1, 1}, {2023, 9, 30}}, {{2022, 1, 1}, {2022, 12, 31}}}},
+    };
+    const auto tag = [](Tag d) { return tag_aus(d.j, d.m, d.t); };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.name);
+        const std::vector<Spanne> jahre =
+            abrechnungsjahre(f.leer ? Verlauf() : drei_jahre(), tag(f.heute), f.tag, f.monat);
+        ASSERT_EQ(jahre.size(), f.jahre.size());
+        for (std::size_t i = 0; i < jahre.size(); ++i) {
+            EXPECT_EQ(jahre[i].von, tag(f.jahre[i].first)) << i;
+            EXPECT_EQ(jahre[i].bis, tag(f.jahre[i].second)) << i;
+        }
+    }
+    // A period ending today, the year's first day, makes the running year one day long.
+    const Verlauf v = drei_jahre();
+    std::vector<Eintrag> liste(v.begin(), v.end());
+    liste.insert(liste.begin(), periode(tag_aus(2024, 1, 31), tag_aus(2024, 10, 1), 4000, 1,
+                                        netto_tarif(12, 150)));
+    const std::vector<Spanne> jahre = abrechnungsjahre(Verlauf(liste), tag_aus(2024, 10, 1), 1, 10);
+    ASSERT_EQ(jahre.size(), 4u);
+    EXPECT_EQ(jahre[0].von, tag_aus(2024, 10, 1));
+    EXPECT_EQ(jahre[0].bis, tag_aus(2024, 10, 1));
+    EXPECT_EQ(jahre[1].bis, tag_aus(2024, 9, 30));
+}
+
+TEST(Vergleich, ABillingYearPricesOnlyItsOwnPeriods) {
+    const Verlauf v = drei_jahre();
+    const gas::Tarif aktuell = netto_tarif(12, 150);
+    const std::vector<Spanne> jahre = abrechnungsjahre(v, tag_aus(2024, 3, 15), 1, 10);
+    ASSERT_EQ(jahre.size(), 3u);
+    const std::vector<Angebot> angebote = {angebot("cheaper unit rate", 9, 120, false, false),
+                                           angebot("bonus", 10, 120, false, false, 100)};
+
+    // 2021/22, two tariffs over 365 days: 904.20 + 375.09 as billed. At 9 ct and 120 a year
+    // 749.70 + 71.20 and 214.20 + 71.60; at 10 ct 833.00 + 71.20 and 238.00 + 71.60, less 100.
+    // At 90 % use the current tariffs give 1167.43 and the offers 1010.31 and 1106.70, at
+    // 110 % 1391.15, 1203.09 and 1320.90.
+    const Vergleich ganz = vergleichen(v, angebote, jahre[2], aktuell);
+    EXPECT_EQ(ganz.perioden, 2);
+    EXPECT_EQ(ganz.tage, 365);
+    EXPECT_EQ(ganz.kwh, 9000);
+    EXPECT_DOUBLE_EQ(ganz.aktuell, 1279.29);
+    EXPECT_DOUBLE_EQ(ganz.aktuell_jahr[0], 1167.43);
+    EXPECT_DOUBLE_EQ(ganz.aktuell_jahr[2], 1391.15);
+    ASSERT_EQ(ganz.angebote.size(), 2u);
+    const Angebotsvergleich& billig = ganz.angebote[0];
+    EXPECT_EQ(billig.angebot, 0u);
+    EXPECT_NEAR(billig.kosten, 1106.70, 1e-9);
+    EXPECT_NEAR(billig.differenz_jahr[0], 1010.31 - 1167.43, 1e-9);
+    EXPECT_NEAR(billig.differenz_jahr[1], 1106.70 - 1279.29, 1e-9);
+    EXPECT_NEAR(billig.differenz_jahr[2], 1203.09 - 1391.15, 1e-9);
+    EXPECT_NEAR(billig.differenz_monat, -14.38, 1e-9);
+    EXPECT_NEAR(ganz.angebote[1].differenz_jahr[1], 1213.80 - 100 - 1279.29, 1e-9);
+    EXPECT_NEAR(ganz.angebote[1].differenz_jahr[0], 1106.70 - 100 - 1167.43, 1e-9);
+
+    // The running year so far: 123 days, 774.15 as billed, 535.50 + 48.12 at the offer.
+    const Vergleich laufend = vergleichen(v, angebote, jahre[0], aktuell);
+    EXPECT_EQ(laufend.perioden, 1);
+    EXPECT_EQ(laufend.tage, 123);
+    EXPECT_DOUBLE_EQ(laufend.aktuell, 774.15);
+    EXPECT_DOUBLE_EQ(laufend.aktuell_jahr[1], gas::cent(774.15 * 365 / 123));
+    EXPECT_NEAR(laufend.angebote[0].differenz_jahr[1],
+                gas::cent(583.62 * 365 / 123) - gas::cent(774.15 * 365 / 123), 1e-9);
+
+    // The last 12 months take 2022/23 and the running year's period instead.
+    EXPECT_DOUBLE_EQ(vergleichen(v, angebote, letzte_zwoelf_monate(v), aktuell).aktuell,
+                     1463.70 + 774.15);
+}
+
 } // namespace
