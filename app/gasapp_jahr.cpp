@@ -32,9 +32,9 @@ void GasApp::jahrFelderBauen(QGridLayout* gitter, int zeile, int spalten) {
         _cbJahrMonat->addItem(q(t.tr(("month." + std::to_string(m)).c_str())), m);
     _cbZahlungen = new QComboBox;
     for (const int n : {12, 11}) _cbZahlungen->addItem(QString::number(n), n);
-    // Sized by their lists, never by the text chosen, so the card keeps its width.
-    for (QComboBox* c : {_sbJahrTag, _cbJahrMonat, _cbZahlungen})
-        c->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    // Sized by their lists when first shown, never by the text chosen, so the card keeps its
+    // width, also when a shorter month drops days from the list. (Sizing them on every change
+    // of the list would also build each one's popup before the first frame.)
     auto* lBeginn = label(t.tr("year.start"));
     auto* lZahlungen = label(t.tr("year.payments"));
     lBeginn->setBuddy(_sbJahrTag);

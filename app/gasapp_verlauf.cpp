@@ -49,12 +49,33 @@ int breitester(const QLabel* l, const std::vector<std::string>& texte) {
     return breite;
 }
 
+// The widest of the texts in the font, each distinct text measured once; a single one is
+// not measured at all.
+QString breitester_text(const QFont& schrift, const std::vector<QString>& texte) {
+    std::vector<QString> verschieden;
+    for (const QString& t : texte)
+        if (std::find(verschieden.begin(), verschieden.end(), t) == verschieden.end())
+            verschieden.push_back(t);
+    if (verschieden.size() < 2) return verschieden.empty() ? QString() : verschieden.front();
+    const QFontMetricsF m(schrift);
+    QString breitester;
+    double breite = -1;
+    for (const QString& t : verschieden)
+        if (const double b = m.horizontalAdvance(t); b > breite) breitester = t, breite = b;
+    return breitester;
+}
+
 // A row and a year header of the widest texts of the active language and currency:
 // four-digit amounts and readings for a period, five digits for a year. The list is never
-// narrower, so adding or removing a period keeps the width.
+// narrower, so adding or removing a period keeps the width. The sample rows pair every length
+// with either standing-charge unit, and a row's width grows with each of its lines, so the row
+// of the widest line of each kind is the widest sample row: measured so, the start shapes each
+// sample text once instead of every line of every row.
 int muster_breite(const GasVerlaufListe& liste) {
     const GasVerlaufDelegat& d = *liste.delegat();
     const QFont& schrift = liste.font();
+    QFont fett = schrift;
+    fett.setBold(true);
     const int von = gas::tag_aus(2088, 8, 28);
     Eintrag e;
     e.stand_bis = 9999.999;
@@ -64,23 +85,29 @@ int muster_breite(const GasVerlaufListe& liste) {
     e.tarif.arbeitspreis_ct = 99.99;
     e.tarif.grundpreis_jahr = 999.99 * 12;
     e.tarif.preise_brutto = true;
-    int breite = 0;
+    std::vector<QString> zeitraum, betrag, detail, tarif;
     for (const bool monat : {false, true}) {
         e.tarif.grundpreis_monat = monat;
         for (const long tage : alle_pluralformen()) {
             e.von = von;
             e.bis = von + static_cast<int>(tage);
-            // A payment may be typed at any time: the thumb counts.
-            breite =
-                std::max(breite, d.zeilenBreite(schrift, GasVerlaufModell::texte(e), true).mit);
+            GasVerlaufModell::Texte t = GasVerlaufModell::texte(e);
+            zeitraum.push_back(std::move(t.zeitraum));
+            betrag.push_back(std::move(t.betrag));
+            detail.push_back(std::move(t.detail));
+            tarif.push_back(std::move(t.tarif));
         }
     }
-    for (const long n : alle_pluralformen()) {
-        if (n > 99) continue;
-        breite = std::max(breite, d.kopfBreite(schrift, QStringLiteral("2088"),
-                                               GasVerlaufModell::kurz(n, 99999.99)));
-    }
-    return breite;
+    // A payment may be typed at any time: the thumb counts.
+    const GasVerlaufModell::Texte breiteste = {
+        breitester_text(schrift, zeitraum), breitester_text(fett, betrag),
+        breitester_text(schrift, detail), breitester_text(schrift, tarif)};
+    int breite = d.zeilenBreite(schrift, breiteste, true).mit;
+    std::vector<QString> kurz;
+    for (const long n : alle_pluralformen())
+        if (n <= 99) kurz.push_back(GasVerlaufModell::kurz(n, 99999.99));
+    return std::max(breite,
+                    d.kopfBreite(schrift, QStringLiteral("2088"), breitester_text(schrift, kurz)));
 }
 
 } // namespace

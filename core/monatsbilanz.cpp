@@ -63,6 +63,62 @@ void verteilen(long long summe, long long einheit, const std::vector<Stueck>& st
     }
 }
 
+// Adds one period's shares to monate, whose first entry is month number erster and which
+// reaches every month of the period; stuecke is room to reuse.
+void anteile_eintragen(const Periode& p, Aufteilung aufteilung, long long erster,
+                       std::vector<Stueck>& stuecke, std::vector<Monatswerte>& monate) {
+    stuecke.clear();
+    long long gewichte = 0, tage = 0;
+    if (p.bis < p.von) {
+        // No days to spread over: everything goes to the month of the reading.
+        stuecke.push_back({static_cast<std::size_t>(monatsnummer_von(p.bis) - erster), 0, 1, 1});
+        gewichte = tage = 1;
+    } else {
+        // 64 bits, so the walk cannot overflow at the end of the int range.
+        for (long long d = p.von; d <= p.bis;) {
+            int jahr = 0, monat = 0, tag = 0;
+            datum_aus(static_cast<int>(d), jahr, monat, tag);
+            const int im_monat = tage_im_monat(jahr, monat);
+            const long long ende = std::min<long long>(p.bis, d + (im_monat - tag));
+            Stueck s;
+            s.monat = static_cast<std::size_t>(monatsnummer(jahr, monat) - erster);
+            s.tage = ende - d + 1;
+            s.tagesgewicht = s.tage;
+            s.gewicht = aufteilung == Aufteilung::heizbedarf
+                            ? s.tage * kHeizanteil3[monat - 1] * (kTageNenner / im_monat)
+                            : s.tage;
+            stuecke.push_back(s);
+            gewichte += s.gewicht;
+            tage += s.tage;
+            d = ende + 1;
+        }
+    }
+    for (const Stueck& s : stuecke) monate[s.monat].tage += static_cast<int>(s.tage);
+
+    const auto gewicht = [](const Stueck& s) { return s.gewicht; };
+    const auto tagesgewicht = [](const Stueck& s) { return s.tagesgewicht; };
+    const auto in = [&monate](long long Monatswerte::*feld) {
+        return [&monate, feld](const Stueck& s) -> long long& { return monate[s.monat].*feld; };
+    };
+    verteilen(ganz(p.kwh, 1000), 1000, stuecke, gewichte, gewicht, in(&Monatswerte::wh));
+    verteilen(ganz(p.m3, 1000), 1, stuecke, gewichte, gewicht, in(&Monatswerte::liter));
+    verteilen(ganz(p.arbeit, 100), 1, stuecke, gewichte, gewicht, in(&Monatswerte::arbeit_ct));
+    verteilen(ganz(p.arbeit_ust, 100), 1, stuecke, gewichte, gewicht,
+              in(&Monatswerte::arbeit_ust_ct));
+    verteilen(ganz(p.grund, 100), 1, stuecke, tage, tagesgewicht, in(&Monatswerte::grund_ct));
+    verteilen(ganz(p.grund_ust, 100), 1, stuecke, tage, tagesgewicht,
+              in(&Monatswerte::grund_ust_ct));
+}
+
+// Month number nr as a record without amounts.
+Monatswerte leerer_monat(long long nr) {
+    Monatswerte m;
+    m.jahr = static_cast<int>(nr >= 0 ? nr / 12 : (nr - 11) / 12);
+    m.monat = static_cast<int>(nr - m.jahr * 12LL) + 1;
+    m.kalendertage = tage_im_monat(m.jahr, m.monat);
+    return m;
+}
+
 } // namespace
 
 Periode periode(int ablesung_von, int ablesung_bis, double m3, const Tarif& t) noexcept {
@@ -136,61 +192,12 @@ Monatsbilanz monatsbilanz(const std::vector<Periode>& perioden, Aufteilung aufte
     }
     if (b.gezaehlt == 0) return b;
 
-    b.monate.resize(static_cast<std::size_t>(letzter - erster + 1));
-    for (std::size_t i = 0; i < b.monate.size(); ++i) {
-        const long long nr = erster + static_cast<long long>(i);
-        Monatswerte& m = b.monate[i];
-        m.jahr = static_cast<int>(nr >= 0 ? nr / 12 : (nr - 11) / 12);
-        m.monat = static_cast<int>(nr - m.jahr * 12LL) + 1;
-        m.kalendertage = tage_im_monat(m.jahr, m.monat);
-    }
+    b.monate.reserve(static_cast<std::size_t>(letzter - erster + 1));
+    for (long long nr = erster; nr <= letzter; ++nr) b.monate.push_back(leerer_monat(nr));
 
     std::vector<Stueck> stuecke;
     for (std::size_t i = 0; i < perioden.size(); ++i) {
-        if (!zaehlt[i]) continue;
-        const Periode& p = perioden[i];
-        stuecke.clear();
-        long long gewichte = 0, tage = 0;
-        if (ohne_tage(p)) {
-            // No days to spread over: everything goes to the month of the reading.
-            stuecke.push_back(
-                {static_cast<std::size_t>(monatsnummer_von(p.bis) - erster), 0, 1, 1});
-            gewichte = tage = 1;
-        } else {
-            // 64 bits, so the walk cannot overflow at the end of the int range.
-            for (long long d = p.von; d <= p.bis;) {
-                int jahr = 0, monat = 0, tag = 0;
-                datum_aus(static_cast<int>(d), jahr, monat, tag);
-                const int im_monat = tage_im_monat(jahr, monat);
-                const long long ende = std::min<long long>(p.bis, d + (im_monat - tag));
-                Stueck s;
-                s.monat = static_cast<std::size_t>(monatsnummer(jahr, monat) - erster);
-                s.tage = ende - d + 1;
-                s.tagesgewicht = s.tage;
-                s.gewicht = aufteilung == Aufteilung::heizbedarf
-                                ? s.tage * kHeizanteil3[monat - 1] * (kTageNenner / im_monat)
-                                : s.tage;
-                stuecke.push_back(s);
-                gewichte += s.gewicht;
-                tage += s.tage;
-                d = ende + 1;
-            }
-        }
-        for (const Stueck& s : stuecke) b.monate[s.monat].tage += static_cast<int>(s.tage);
-
-        const auto gewicht = [](const Stueck& s) { return s.gewicht; };
-        const auto tagesgewicht = [](const Stueck& s) { return s.tagesgewicht; };
-        const auto in = [&b](long long Monatswerte::*feld) {
-            return [&b, feld](const Stueck& s) -> long long& { return b.monate[s.monat].*feld; };
-        };
-        verteilen(ganz(p.kwh, 1000), 1000, stuecke, gewichte, gewicht, in(&Monatswerte::wh));
-        verteilen(ganz(p.m3, 1000), 1, stuecke, gewichte, gewicht, in(&Monatswerte::liter));
-        verteilen(ganz(p.arbeit, 100), 1, stuecke, gewichte, gewicht, in(&Monatswerte::arbeit_ct));
-        verteilen(ganz(p.arbeit_ust, 100), 1, stuecke, gewichte, gewicht,
-                  in(&Monatswerte::arbeit_ust_ct));
-        verteilen(ganz(p.grund, 100), 1, stuecke, tage, tagesgewicht, in(&Monatswerte::grund_ct));
-        verteilen(ganz(p.grund_ust, 100), 1, stuecke, tage, tagesgewicht,
-                  in(&Monatswerte::grund_ust_ct));
+        if (zaehlt[i]) anteile_eintragen(perioden[i], aufteilung, erster, stuecke, b.monate);
     }
 
     for (const Monatswerte& m : b.monate) {
@@ -211,6 +218,15 @@ Monatsbilanz monatsbilanz(const std::vector<Periode>& perioden, Aufteilung aufte
         j.grund_ust_ct += m.grund_ust_ct;
     }
     return b;
+}
+
+void periode_aufteilen(const Periode& p, Aufteilung aufteilung, std::vector<Monatswerte>& monate) {
+    monate.clear();
+    const long long erster = monatsnummer_von(p.bis < p.von ? p.bis : p.von);
+    const long long letzter = monatsnummer_von(p.bis);
+    for (long long nr = erster; nr <= letzter; ++nr) monate.push_back(leerer_monat(nr));
+    std::vector<Stueck> stuecke;
+    anteile_eintragen(p, aufteilung, erster, stuecke, monate);
 }
 
 } // namespace gas

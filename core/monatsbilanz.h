@@ -93,4 +93,8 @@ struct Monatsbilanz {
 // they are charged per day. A period's whole kWh are spread in whole kWh.
 Monatsbilanz monatsbilanz(const std::vector<Periode>& perioden, Aufteilung aufteilung);
 
+// The months of one period alone, as monatsbilanz gives them for it, into monate (cleared
+// first), so that a caller spreading thousands of periods one by one reuses one list.
+void periode_aufteilen(const Periode& p, Aufteilung aufteilung, std::vector<Monatswerte>& monate);
+
 } // namespace gas

@@ -79,11 +79,12 @@ Tage tage_sammeln(const Daten& d) {
     t.abschlag.assign(n, 0);
     // The current period first, then the history's order: a day covered twice keeps the
     // period that ends later.
+    std::vector<gas::Monatswerte> monate;
     for (std::size_t k = 0; k < perioden.size(); ++k) {
         const gas::Periode& p = perioden[k];
         if (p.bis < p.von) continue;
-        const gas::Monatsbilanz b = gas::monatsbilanz({p}, d._aufteilung);
-        for (const gas::Monatswerte& m : b.monate) {
+        gas::periode_aufteilen(p, d._aufteilung, monate);
+        for (const gas::Monatswerte& m : monate) {
             if (m.tage <= 0) continue;
             const int von = std::max(p.von, gas::tag_aus(m.jahr, m.monat, 1));
             const int bis =

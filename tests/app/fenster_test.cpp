@@ -17,6 +17,7 @@
 #include "app/verlaufdelegat.h"
 #include "app/verlaufliste.h"
 #include "app/verlaufmodell.h"
+#include "core/kalender.h"
 #include "fenster_hilfen.h"
 #include "warten.h"
 
@@ -225,6 +226,45 @@ TEST(Fenster, TheWidthStaysAsTheUserWorksAndTheTopCardsAreEquallyWide) {
         pruefen("removed");
         a._aUndo->trigger();
         pruefen("the removal undone");
+    }
+}
+
+// The saved-periods list starts as wide as every period of four-digit amounts and readings,
+// of any length and either standing-charge unit, with its thumb, and as every year's strip of
+// up to 99 periods and five-digit totals, so adding such a period never widens the window.
+TEST(Fenster, AnEmptyListHoldsEveryPeriodOfFourDigitAmountsInAnyLanguage) {
+    std::vector<long> laengen; // every plural form of every catalogue language
+    for (long n = 1; n <= 25; ++n) laengen.push_back(n);
+    for (long n = 100; n <= 111; ++n) laengen.push_back(n);
+    for (const Sprache& sprache : I18n::available()) {
+        SCOPED_TRACE(sprache.code);
+        TestFenster f(sprache.code, "EUR", TestFenster::kStarttarif);
+        auslegen();
+        const GasVerlaufListe& liste = *f.app._lvVerlauf;
+        const GasVerlaufDelegat& d = *liste.delegat();
+        const int platz = liste.viewport()->width();
+        Eintrag e;
+        e.stand_bis = 9999.999;
+        e.kwh = 99999;
+        e.brutto = 9999.99;
+        e.mit_tarif = true;
+        e.tarif.arbeitspreis_ct = 99.99;
+        e.tarif.grundpreis_jahr = 999.99 * 12;
+        e.tarif.preise_brutto = true;
+        e.von = gas::tag_aus(2088, 8, 28);
+        for (const bool monat : {false, true}) {
+            e.tarif.grundpreis_monat = monat;
+            for (const long tage : laengen) {
+                e.bis = e.von + static_cast<int>(tage);
+                const GasVerlaufModell::Texte t = GasVerlaufModell::texte(e);
+                EXPECT_LE(d.zeilenBreite(liste.font(), t, true).mit, platz) << str(t.zeitraum);
+            }
+        }
+        for (const long n : laengen) {
+            if (n > 99) continue;
+            const QString kurz = GasVerlaufModell::kurz(n, 99999.99);
+            EXPECT_LE(d.kopfBreite(liste.font(), QStringLiteral("2088"), kurz), platz) << str(kurz);
+        }
     }
 }
 

@@ -334,6 +334,38 @@ TEST(Monatsbilanz, NegativeZeitraeumeVerteiltWiePositive) {
     EXPECT_EQ(b.monate[0].grund_ct, 394); // days are days
 }
 
+// One period spread alone, into a list reused from the period before, gives the months the
+// whole breakdown gives it: with and without days, across a year's end and a leap day, and
+// backwards.
+TEST(Monatsbilanz, EinZeitraumAlleinWieInDerBilanz) {
+    std::vector<Lesung> lesungen = {
+        {tag(2023, 12, 19), tag(2024, 1, 10), 100}, {tag(2023, 11, 30), tag(2024, 3, 31), 777.7},
+        {tag(2024, 2, 10), tag(2024, 2, 10), 3},    {tag(2023, 12, 19), tag(2024, 1, 10), -100},
+        {tag(2024, 2, 28), tag(2024, 3, 1), 0.001}, {tag(2020, 6, 30), tag(2024, 7, 31), 9876.5},
+    };
+    for (const Fall& f : kFaelle)
+        lesungen.insert(lesungen.end(), f.lesungen.begin(), f.lesungen.end());
+    std::vector<Monatswerte> monate = {Monatswerte{}, Monatswerte{}}; // left over
+    for (const Aufteilung a : {Aufteilung::tage, Aufteilung::heizbedarf}) {
+        for (const Periode& p : perioden(lesungen)) {
+            SCOPED_TRACE(std::to_string(p.von) + " to " + std::to_string(p.bis));
+            gas::periode_aufteilen(p, a, monate);
+            const Monatsbilanz b = gas::monatsbilanz({p}, a);
+            ASSERT_EQ(monate.size(), b.monate.size());
+            for (std::size_t i = 0; i < monate.size(); ++i) {
+                const Monatswerte& x = monate[i];
+                const Monatswerte& y = b.monate[i];
+                EXPECT_EQ(std::vector<long long>({x.jahr, x.monat, x.tage, x.kalendertage, x.liter,
+                                                  x.wh, x.arbeit_ct, x.arbeit_ust_ct, x.grund_ct,
+                                                  x.grund_ust_ct}),
+                          std::vector<long long>({y.jahr, y.monat, y.tage, y.kalendertage, y.liter,
+                                                  y.wh, y.arbeit_ct, y.arbeit_ust_ct, y.grund_ct,
+                                                  y.grund_ust_ct}));
+            }
+        }
+    }
+}
+
 struct Ueberlappung {
     const char* name;
     std::vector<Lesung> lesungen;
