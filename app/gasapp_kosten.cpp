@@ -116,7 +116,17 @@ QWidget* GasApp::ergebnisKarte() {
     const gas::Waehrung& w = gas::waehrung(g_waehrung);
     const std::string geld = euro(9999.99);
     _lBetrag->setText(q(geld));
-    _lBetragSub->setText(q(t.trf("sub.gross_period", {zeitraum_text(0, 366)})));
+    // The line under the amount keeps the height of its tallest text, so a text that wraps
+    // once more does not make the window taller while the user types.
+    const std::string unterzeilen[] = {t.trf("sub.gross_period", {zeitraum_text(0, 366)}),
+                                       t.tr("sub.no_base_order"), t.tr("sub.no_base_date"),
+                                       t.tr("hint.enter_current"), t.tr("hint.enter_previous")};
+    int hoehe = 0;
+    for (const std::string& text : unterzeilen) {
+        _lBetragSub->setText(q(text));
+        hoehe = std::max(hoehe, _lBetragSub->sizeHint().height());
+    }
+    _lBetragSub->setMinimumHeight(hoehe);
     _rM3->setText(q(zahl(9999.999, 3) + " m³ = " + zahl(99999.9, 1) + " kWh"));
     for (QLabel* l : {_rAp, _rGp, _rNetto, _rUst}) l->setText(q(geld));
     _rPreis->setText(

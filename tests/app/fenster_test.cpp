@@ -190,7 +190,7 @@ void beispiel_tippen(TestFenster& f) {
     ASSERT_TRUE(a._bHinzu->isEnabled());
 }
 
-TEST(Fenster, TheWidthStaysAsTheUserWorksAndTheTopCardsAreEquallyWide) {
+TEST(Fenster, TheSizeStaysAsTheUserWorksAndTheTopCardsAreEquallyWide) {
     for (const Sprache& sprache : I18n::available()) {
         SCOPED_TRACE(sprache.code);
         TestFenster f(sprache.code, "EUR", TestFenster::kStarttarif);
@@ -198,15 +198,21 @@ TEST(Fenster, TheWidthStaysAsTheUserWorksAndTheTopCardsAreEquallyWide) {
         a._laedt = false;
         auslegen();
         const int breite = a._win->width();
+        const int hoehe = a._win->height();
         const auto pruefen = [&](const char* schritt) {
             SCOPED_TRACE(schritt);
             auslegen();
             EXPECT_EQ(a._win->width(), breite);
+            EXPECT_EQ(a._win->height(), hoehe);
             const int zaehler = karte_von(a._eAltStand)->width();
             const int kosten = karte_von(a._lBetrag)->width();
             EXPECT_LE(std::abs(zaehler - kosten), 1) << zaehler << " and " << kosten;
         };
         pruefen("empty");
+        f.tippe(a._eAltStand, QStringLiteral("0"));
+        pruefen("a previous reading");
+        f.tippe(a._eNeuStand, QStringLiteral("1000"));
+        pruefen("both readings, the previous date missing");
         beispiel_tippen(f);
         ASSERT_EQ(rechnung(a.daten()).posten.brutto, 1650.07);
         pruefen("the worked example typed");
