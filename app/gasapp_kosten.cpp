@@ -127,6 +127,7 @@ QWidget* GasApp::ergebnisKarte() {
         hoehe = std::max(hoehe, _lBetragSub->sizeHint().height());
     }
     _lBetragSub->setMinimumHeight(hoehe);
+    _lBetragSub->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     _rM3->setText(q(zahl(9999.999, 3) + " m³ = " + zahl(99999.9, 1) + " kWh"));
     for (QLabel* l : {_rAp, _rGp, _rNetto, _rUst}) l->setText(q(geld));
     _rPreis->setText(
