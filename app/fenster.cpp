@@ -11,6 +11,23 @@ GasFenster::GasFenster(GasApp& app) : app_(app) {
     setWindowTitle(QStringLiteral("Ventrolo"));
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                    Qt::WindowMinimizeButtonHint);
+    connect(qApp, &QGuiApplication::focusWindowChanged, this, &GasFenster::fokusGewechselt);
+}
+
+// A window manager gives the keyboard back to the main window when a dialog or window of
+// ours closes; without one the X server gives it to nobody, and Ctrl+Q or any shortcut
+// would go nowhere. Only the closing of the window that has the keyboard counts: one
+// closed while another program has it is left so.
+void GasFenster::fokusGewechselt(QWindow* neu) {
+    disconnect(schliessen_);
+    if (neu == nullptr || neu == windowHandle() || neu->type() == Qt::Popup ||
+        neu->type() == Qt::ToolTip)
+        return;
+    schliessen_ = connect(neu, &QWindow::visibleChanged, this, [this, neu](bool sichtbar) {
+        if (sichtbar || !isVisible() || isMinimized()) return;
+        QWindow* jetzt = QGuiApplication::focusWindow();
+        if (jetzt == nullptr || jetzt == neu) activateWindow();
+    });
 }
 
 void GasFenster::moveEvent(QMoveEvent* ereignis) {

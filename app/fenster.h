@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QMainWindow>
+#include <QWindow>
 
 class GasApp;
 
@@ -21,8 +22,11 @@ class GasFenster : public QMainWindow {
     void paintEvent(QPaintEvent* ereignis) override;
 
   private:
+    void fokusGewechselt(QWindow* neu);
+
     GasApp& app_;
     bool gemalt_ = false;
+    QMetaObject::Connection schliessen_; // to the closing of the window with the keyboard
 };
 
 // Whether the platform lets an application read and set its window positions.

@@ -246,14 +246,21 @@ class EigenesX {
 };
 
 // Quitting after a menu was open: the controller went down after the application, and
-// its menus' destructors crashed the program after the file was written.
+// its menus' destructors crashed the program after the file was written. Quitting after a
+// window of ours was closed: without a window manager the keyboard went to nobody, and
+// Ctrl+Q with it.
 TEST(Start, QuittingAfterAMenuWasOpenEndsNormallyAndSaves) {
     struct Fall {
         const char* name;
-        QStringList tasten; // typed while the File menu is open
+        const char* menue;  // the menu opened first
+        QStringList tasten; // typed then; after Return the window that opens is waited for
     } faelle[] = {
-        {"the menu's Quit entry", {QStringLiteral("q")}},
-        {"Escape, then Ctrl+Q", {QStringLiteral("Escape"), QStringLiteral("ctrl+q")}},
+        {"the menu's Quit entry", "alt+f", {QStringLiteral("q")}},
+        {"Escape, then Ctrl+Q", "alt+f", {QStringLiteral("Escape"), QStringLiteral("ctrl+q")}},
+        {"Compare tariffs opened and closed, then Ctrl+Q",
+         "alt+v",
+         {QStringLiteral("Down"), QStringLiteral("Return"), QStringLiteral("Escape"),
+          QStringLiteral("ctrl+q")}},
     };
     for (const Fall& fall : faelle) {
         SCOPED_TRACE(fall.name);
@@ -295,10 +302,17 @@ TEST(Start, QuittingAfterAMenuWasOpenEndsNormallyAndSaves) {
         // Onto the header line, which has no tooltip: the keys go where the pointer is.
         x.xdotool({QStringLiteral("mousemove"), QStringLiteral("--window"), fenster,
                    QStringLiteral("100"), QStringLiteral("45")});
-        x.xdotool({QStringLiteral("key"), QStringLiteral("alt+f")});
+        x.xdotool({QStringLiteral("key"), QString::fromLatin1(fall.menue)});
         WARTE_BIS_MS(x.fenster_von(pid) == 2, 10000); // the menu is open
         for (const QString& taste : fall.tasten) {
             x.xdotool({QStringLiteral("key"), taste});
+            if (taste == QStringLiteral("Return")) {
+                WARTE_BIS_MS(
+                    !x.xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                                QStringLiteral("--name"), QStringLiteral("^Compare tariffs$")})
+                         .isEmpty(),
+                    10000);
+            }
             if (taste == QStringLiteral("Escape")) {
                 WARTE_BIS(x.fenster_von(pid) == 1);
             }
