@@ -2,11 +2,8 @@
 #include <QApplication>
 #include <QLocale>
 
-#include <fontconfig/fontconfig.h>
-
 #include <csignal>
 #include <cstdlib>
-#include <thread>
 
 #include "app/einzelinstanz.h"
 #include "app/fenster.h"
@@ -19,10 +16,6 @@ int main(int argc, char** argv) {
     // the program; ignored, the write just fails and the line is dropped.
     std::signal(SIGPIPE, SIG_IGN);
     g_waehrung = "EUR";
-    // Reading the font configuration and its caches is the largest part of the toolkit's own
-    // start, and only the first text measured needs it: begun here, it runs beside the
-    // application object's construction and the reading of the settings file.
-    std::jthread schriften([] { FcInit(); });
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Ventrolo"));
     QApplication::setDesktopFileName(QStringLiteral("example.quillmoor.Ventrolo"));
@@ -37,7 +30,7 @@ int main(int argc, char** argv) {
     GasApp controller;
     QObject::connect(&app, &QApplication::aboutToQuit, &controller,
                      [&controller] { controller.beenden(); });
-    controller.starten(pfad, str(QLocale::system().name()), [&schriften] { schriften.join(); });
+    controller.starten(pfad, str(QLocale::system().name()));
     instanz.fenster(controller._win);
     controller.signaleEinrichten();
     return app.exec() == 0 ? 0 : 1;
