@@ -115,12 +115,18 @@ int jahresbeginn(int heute, int tag, int monat) {
     return beginn <= heute ? beginn : gas::tag_aus(j - 1, monat, tag);
 }
 
+int jahresende(int beginn) {
+    int j = 0, m = 0, t = 0;
+    gas::datum_aus(beginn, j, m, t);
+    return gas::tag_aus(j + 1, m, t) - 1;
+}
+
 Jahresbilanz jahresbilanz(const Daten& d, int heute) {
     Jahresbilanz b;
     b.von = jahresbeginn(heute, d._jahr_tag, d._jahr_monat);
+    b.bis = jahresende(b.von);
     int j = 0, m = 0, t = 0;
     gas::datum_aus(b.von, j, m, t);
-    b.bis = gas::tag_aus(j + 1, m, t) - 1;
     const Tage tage = tage_sammeln(d);
     for (const char g : tage.gedeckt) b.geschichte_tage += g;
 

@@ -46,6 +46,8 @@ struct Jahresbilanz {
 
 // The first day of the billing year that holds heute.
 int jahresbeginn(int heute, int tag, int monat);
+// The last day of the billing year that begins on beginn.
+int jahresende(int beginn);
 
 // The billing year that holds heute, from the saved periods and the current period when its
 // readings are valid. Each period keeps its own prices and payment; the days not covered

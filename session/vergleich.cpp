@@ -68,11 +68,8 @@ std::vector<Spanne> abrechnungsjahre(const Verlauf& verlauf, int heute, int tag,
     std::sort(beginne.begin(), beginne.end(), std::greater<>());
     beginne.erase(std::unique(beginne.begin(), beginne.end()), beginne.end());
     std::vector<Spanne> jahre;
-    for (const int beginn : beginne) {
-        int j = 0, m = 0, t = 0;
-        gas::datum_aus(beginn, j, m, t);
-        jahre.push_back({beginn, beginn == laufend ? bis_laufend : gas::tag_aus(j + 1, m, t) - 1});
-    }
+    for (const int beginn : beginne)
+        jahre.push_back({beginn, beginn == laufend ? bis_laufend : jahresende(beginn)});
     return jahre;
 }
 
