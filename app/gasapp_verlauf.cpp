@@ -307,8 +307,7 @@ void GasApp::summeAktualisieren() {
         _lSumme->setText(q(i18n.tr("periods.empty")));
         return;
     }
-    // The model has the periods by year: a year's total adds only its own.
-    const Summe s = _mVerlauf->summe(_summe_jahr);
+    const Summe s = summe(daten()._verlauf, _summe_jahr);
     _lSumme->setText(q(i18n.trp("periods.total", s.anzahl,
                                 {euro(gas::cent(s.brutto)), std::to_string(s.anzahl)})));
 }

@@ -164,22 +164,6 @@ void GasVerlaufModell::folgen(const Verlaufsaenderung& a, const Verlauf& verlauf
     if (!passt || abschlag != abschlag_) setzen(verlauf, abschlag);
 }
 
-Summe GasVerlaufModell::summe(int jahr) const {
-    Summe s;
-    std::size_t von = 0, bis = gemessen_.size();
-    if (jahr >= 1) {
-        const std::size_t r = jahrZeile(jahr);
-        if (r >= jahre_.size() || jahre_[r].jahr != jahr) return s;
-        von = jahre_[r].anfang;
-        bis = von + jahre_[r].anzahl;
-    }
-    for (std::size_t i = von; i < bis; ++i) {
-        ++s.anzahl;
-        s.brutto += gemessen_[i].brutto;
-    }
-    return s;
-}
-
 std::size_t GasVerlaufModell::jahrZeile(int j) const {
     const auto es = std::lower_bound(jahre_.begin(), jahre_.end(), j,
                                      [](const Jahr& a, int jahr) { return a.jahr > jahr; });

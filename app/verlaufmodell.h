@@ -80,9 +80,6 @@ class GasVerlaufModell : public QAbstractItemModel {
     // The widest of a year's periods, kept until one of them changes: a change measures
     // its own year again, not every open period.
     Breite& zeilenBreite(std::size_t zeile) { return jahre_[zeile].zeilen; }
-    // The count and gross total of the periods ending in jahr, or of all for 0, added in
-    // history order as the session's summe adds them.
-    Summe summe(int jahr) const;
 
     QModelIndex index(int zeile, int spalte, const QModelIndex& eltern = {}) const override;
     QModelIndex parent(const QModelIndex& kind) const override;

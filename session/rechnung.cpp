@@ -1,6 +1,7 @@
 // The current bill, the year totals, the payment check and the header, from the document.
 #include "session/rechnung.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "core/kalender.h"
@@ -40,11 +41,18 @@ int jahr_von(int tag) {
 }
 
 Summe summe(const Verlauf& verlauf, int jahr) {
+    auto von = verlauf.begin(), bis = verlauf.end();
+    if (jahr >= 1) {
+        // In history order a year's periods stand together, later years first.
+        von = std::partition_point(von, bis,
+                                   [jahr](const Eintrag& e) { return jahr_von(e.bis) > jahr; });
+        bis = std::partition_point(von, bis,
+                                   [jahr](const Eintrag& e) { return jahr_von(e.bis) == jahr; });
+    }
     Summe s;
-    for (const Eintrag& e : verlauf) {
-        if (jahr >= 1 && jahr_von(e.bis) != jahr) continue;
+    for (auto e = von; e != bis; ++e) {
         ++s.anzahl;
-        s.brutto += e.brutto;
+        s.brutto += e->brutto;
     }
     return s;
 }

@@ -31,6 +31,7 @@ struct Summe {
     long anzahl = 0;
     double brutto = 0;
 };
+// The periods ending in jahr (every period for jahr < 1) of a history in history order.
 Summe summe(const Verlauf& verlauf, int jahr);
 
 // Whether the monthly payment covers a saved period: its own payment when it has one, else
