@@ -10,6 +10,8 @@
 #include "core/zeitraum.h"
 #include "session/monate.h"
 
+#include "bench/messen.h"
+
 namespace {
 
 constexpr int kPerioden = 5000;
@@ -30,35 +32,10 @@ double median_ms(F&& f) {
     return zeiten[zeiten.size() / 2];
 }
 
-// A history as the settings file holds it: readings every 7 to 9 days, newest first, each
-// period with the tariff in force then, which changes every 40 periods.
-Verlauf verlauf() {
-    Verlauf::Liste liste;
-    int bis = gas::tag_aus(2025, 6, 1);
-    double stand = 900000;
-    for (int i = 0; i < kPerioden; ++i) {
-        Eintrag e;
-        e.bis = bis;
-        e.von = bis - (7 + i % 3);
-        e.stand_bis = stand;
-        e.stand_von = stand - (20 + i % 17);
-        e.tarif.arbeitspreis_ct = 9 + (i / 40) % 7;
-        e.tarif.grundpreis_jahr = 9.5;
-        e.tarif.grundpreis_monat = true;
-        e.tarif.preise_brutto = true;
-        e.tarif.brennwert = 11.2;
-        e.tarif.zustandszahl = 0.9531;
-        liste.push_back(e);
-        bis = e.von;
-        stand = e.stand_von;
-    }
-    return Verlauf(std::move(liste));
-}
-
 } // namespace
 
 int main() {
-    const Verlauf v = verlauf();
+    const Verlauf v(messen::verlauf(kPerioden, 7, heute_jetzt()));
     // The reference: the core's existing split, priced with one tariff, of the same periods.
     std::vector<gas::Posten> posten;
     for (const Eintrag& e : v) {

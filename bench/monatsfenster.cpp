@@ -15,6 +15,7 @@
 #include "app/gasapp.h"
 #include "app/monatsdiagramm.h"
 #include "app/monatsfenster.h"
+#include "bench/messen.h"
 #include "core/kalender.h"
 #include "i18n/anzeige.h"
 #include "settings/datei.h"
@@ -49,26 +50,7 @@ std::string datei_mit(const QTemporaryDir& ordner, int perioden) {
     d._pfad = ordner.filePath(QString::number(perioden) + QStringLiteral("/einstellungen.ini"))
                   .toStdString();
     d._sprache = "en";
-    auto& liste = d._verlauf.aendern();
-    int bis = gas::tag_aus(2025, 6, 1);
-    double stand = 900000;
-    // Readings every 7 to 9 days, newest first; 5000 of them reach back to 1916.
-    for (int i = 0; i < perioden; ++i) {
-        Eintrag e;
-        e.bis = bis;
-        e.von = bis - (7 + i % 3);
-        e.stand_bis = stand;
-        e.stand_von = stand - (20 + i % 17);
-        e.tarif.arbeitspreis_ct = 9 + (i / 40) % 7;
-        e.tarif.grundpreis_jahr = 9.5;
-        e.tarif.grundpreis_monat = true;
-        e.tarif.preise_brutto = true;
-        e.tarif.brennwert = 11.2;
-        e.tarif.zustandszahl = 0.9531;
-        liste.push_back(e);
-        bis = e.von;
-        stand = e.stand_von;
-    }
+    d._verlauf.aendern() = messen::verlauf(perioden, 7, heute_jetzt());
     std::string fehler;
     if (!datei_ersetzen(d._pfad, einstellungen_text(d), fehler)) {
         std::fprintf(stderr, "cannot write the test file: %s\n", fehler.c_str());
@@ -83,7 +65,7 @@ struct Messung {
 };
 
 // Opens and closes the window kLaeufe times on one started program.
-Messung messen(const std::string& pfad) {
+Messung oeffnen_und_messen(const std::string& pfad) {
     g_waehrung = "EUR";
     auto app = std::make_unique<GasApp>();
     app->heute = [] { return gas::tag_aus(2025, 6, 1); };
@@ -127,8 +109,8 @@ int main(int argc, char** argv) {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     QApplication qapp(argc, argv);
     QTemporaryDir ordner;
-    const Messung voll = messen(datei_mit(ordner, 5000));
-    const Messung klein = messen(datei_mit(ordner, 2));
+    const Messung voll = oeffnen_und_messen(datei_mit(ordner, 5000));
+    const Messung klein = oeffnen_und_messen(datei_mit(ordner, 2));
     const double bild = median(voll.bild);
     std::printf("months window on 5000 saved periods, median of %d openings (%s): creation %.1f "
                 "ms, first painted frame %.1f ms = %.2f of the %.0f ms goal; the very first "
