@@ -49,19 +49,15 @@ int breitester(const QLabel* l, const std::vector<std::string>& texte) {
     return breite;
 }
 
-// The widest of the texts in the font, each distinct text measured once; a single one is
-// not measured at all.
-QString breitester_text(const QFont& schrift, const std::vector<QString>& texte) {
-    std::vector<QString> verschieden;
-    for (const QString& t : texte)
-        if (std::find(verschieden.begin(), verschieden.end(), t) == verschieden.end())
-            verschieden.push_back(t);
-    if (verschieden.size() < 2) return verschieden.empty() ? QString() : verschieden.front();
-    const QFontMetricsF m(schrift);
+// The widest of the texts in the list's font or its bold, as the list measures them.
+QString breitester_text(const GasVerlaufListe& liste, bool fett,
+                        const std::vector<QString>& texte) {
+    const GasVerlaufDelegat& d = *liste.delegat();
     QString breitester;
-    double breite = -1;
-    for (const QString& t : verschieden)
-        if (const double b = m.horizontalAdvance(t); b > breite) breitester = t, breite = b;
+    int breite = -1;
+    for (const QString& t : texte)
+        if (const int b = d.textBreite(liste.font(), fett, t); b > breite)
+            breitester = t, breite = b;
     return breitester;
 }
 
@@ -74,8 +70,6 @@ QString breitester_text(const QFont& schrift, const std::vector<QString>& texte)
 int muster_breite(const GasVerlaufListe& liste) {
     const GasVerlaufDelegat& d = *liste.delegat();
     const QFont& schrift = liste.font();
-    QFont fett = schrift;
-    fett.setBold(true);
     const int von = gas::tag_aus(2088, 8, 28);
     Eintrag e;
     e.stand_bis = 9999.999;
@@ -100,14 +94,14 @@ int muster_breite(const GasVerlaufListe& liste) {
     }
     // A payment may be typed at any time: the thumb counts.
     const GasVerlaufModell::Texte breiteste = {
-        breitester_text(schrift, zeitraum), breitester_text(fett, betrag),
-        breitester_text(schrift, detail), breitester_text(schrift, tarif)};
+        breitester_text(liste, false, zeitraum), breitester_text(liste, true, betrag),
+        breitester_text(liste, false, detail), breitester_text(liste, false, tarif)};
     int breite = d.zeilenBreite(schrift, breiteste, true).mit;
     std::vector<QString> kurz;
     for (const long n : alle_pluralformen())
         if (n <= 99) kurz.push_back(GasVerlaufModell::kurz(n, 99999.99));
-    return std::max(breite,
-                    d.kopfBreite(schrift, QStringLiteral("2088"), breitester_text(schrift, kurz)));
+    return std::max(
+        breite, d.kopfBreite(schrift, QStringLiteral("2088"), breitester_text(liste, false, kurz)));
 }
 
 } // namespace

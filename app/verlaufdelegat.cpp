@@ -44,6 +44,25 @@ int text_breite(const QFontMetricsF& m, const QString& text) {
     return static_cast<int>(std::ceil(m.horizontalAdvance(text)));
 }
 
+// The text with each of its digits a zero.
+QString mit_nullen(QString text) {
+    for (QChar& c : text)
+        if (c >= u'1' && c <= u'9') c = u'0';
+    return text;
+}
+
+// Whether the digits of a font all advance alike, also beside each other and beside the
+// signs that numbers and dates are written with: then a text's width does not depend on
+// which digits it holds.
+bool ziffern_gleich(const QFontMetricsF& m) {
+    const qreal null = m.horizontalAdvance(u'0');
+    for (char16_t z = u'1'; z <= u'9'; ++z)
+        if (m.horizontalAdvance(QChar(z)) != null) return false;
+    const QString probe = QStringLiteral("0123456789 9876543210 1.2,3 4/5-6:7'8\u00a09\u202f0 (1) "
+                                         "7\u2013 4% 11 \u20ac 1\u00b3 a1b7c4d 1m");
+    return m.horizontalAdvance(probe) == m.horizontalAdvance(mit_nullen(probe));
+}
+
 // Relative luminance of a colour in sRGB, for the contrast of the thumbs.
 double leuchtdichte(const QColor& c) {
     const auto kanal = [](double v) {
@@ -104,9 +123,28 @@ const GasVerlaufDelegat::Masse& GasVerlaufDelegat::masse(const QFont& schrift) c
     // Every period keeps room for a thumb, so a payment typed never changes a row's height.
     m.oben = std::max({m.text, fett.height(), m.seite});
     m.kopf = std::max({kDreieck, fett.height(), m.text});
-    masse_ = m;
+    m.normal.ziffern_gleich = ziffern_gleich(QFontMetricsF(m.schrift));
+    m.bold.ziffern_gleich = ziffern_gleich(fett_f);
+    masse_ = std::move(m);
     masse_da_ = true;
     return masse_;
+}
+
+int GasVerlaufDelegat::textBreite(const QFont& schrift, bool fett, const QString& text) const {
+    masse(schrift);
+    return textBreite(fett, text);
+}
+
+int GasVerlaufDelegat::textBreite(bool fett, const QString& text) const {
+    Masse::Breiten& b = fett ? masse_.bold : masse_.normal;
+    const QString schluessel = b.ziffern_gleich ? mit_nullen(text) : text;
+    const auto da = b.text.constFind(schluessel);
+    if (da != b.text.cend()) return *da;
+    const int breite = text_breite(QFontMetricsF(fett ? masse_.fett : masse_.schrift), text);
+    // In a font that keeps every text apart, the list's own widths per item suffice.
+    if (b.text.size() >= 4096) b.text.clear();
+    b.text.insert(schluessel, breite);
+    return breite;
 }
 
 QSize GasVerlaufDelegat::sizeHint(const QStyleOptionViewItem& option,
@@ -158,10 +196,8 @@ GasVerlaufModell::Breite GasVerlaufDelegat::zeilenBreite(const QFont& schrift,
                                                          const GasVerlaufModell::Texte& t,
                                                          bool pruefbar) const {
     const Masse& m = masse(schrift);
-    const QFontMetricsF normal(m.schrift);
-    const QFontMetricsF fett(m.fett);
-    const int oben = text_breite(normal, t.zeitraum) + 2 * kAbstand + text_breite(fett, t.betrag);
-    const int unten = std::max(text_breite(normal, t.detail), text_breite(normal, t.tarif));
+    const int oben = textBreite(false, t.zeitraum) + 2 * kAbstand + textBreite(true, t.betrag);
+    const int unten = std::max(textBreite(false, t.detail), textBreite(false, t.tarif));
     const int rand = 2 * kSeite + 2 * kRand;
     return {rand + std::max(oben, unten),
             rand + std::max(pruefbar ? oben + kAbstand + m.seite : oben, unten)};
@@ -169,9 +205,9 @@ GasVerlaufModell::Breite GasVerlaufDelegat::zeilenBreite(const QFont& schrift,
 
 int GasVerlaufDelegat::kopfBreite(const QFont& schrift, const QString& jahr,
                                   const QString& kurz) const {
-    const Masse& m = masse(schrift);
-    const int inhalt = kDreieck + kKopfAbstand + text_breite(QFontMetricsF(m.fett), jahr) +
-                       2 * kKopfAbstand + text_breite(QFontMetricsF(m.schrift), kurz);
+    masse(schrift);
+    const int inhalt = kDreieck + kKopfAbstand + textBreite(true, jahr) + 2 * kKopfAbstand +
+                       textBreite(false, kurz);
     return 2 * kSeite + inhalt;
 }
 

@@ -4,6 +4,7 @@
 
 #include <QAbstractItemDelegate>
 #include <QFont>
+#include <QHash>
 
 #include "app/verlaufmodell.h"
 
@@ -53,6 +54,8 @@ class GasVerlaufDelegat : public QAbstractItemDelegate {
     GasVerlaufModell::Breite zeilenBreite(const QFont& schrift, const GasVerlaufModell::Texte& t,
                                           bool pruefbar) const;
     int kopfBreite(const QFont& schrift, const QString& jahr, const QString& kurz) const;
+    // The width of one text in the font or its bold, rounded up as the items' widths are.
+    int textBreite(const QFont& schrift, bool fett, const QString& text) const;
 
   private:
     // Measures of a font, kept while the font stays the same.
@@ -62,8 +65,19 @@ class GasVerlaufDelegat : public QAbstractItemDelegate {
         int oben = 0;  // a period's top line: the taller of both fonts and the thumb
         int seite = 0; // the thumb's side
         int kopf = 0;  // a year's strip without its padding
+        // The widths of the texts measured in the font and in bold. Where every digit is as
+        // wide as any other and no digit changes its neighbours' places, texts that differ
+        // only in their digits are as wide as each other: those are kept under one key, so
+        // thousands of dates and amounts are measured a few times.
+        struct Breiten {
+            bool ziffern_gleich = false;
+            QHash<QString, int> text;
+        };
+        Breiten normal, bold;
     };
     const Masse& masse(const QFont& schrift) const;
+    // The width of a text in the font last given to masse, or in its bold.
+    int textBreite(bool fett, const QString& text) const;
 
     QTreeView* ansicht_;
     mutable Masse masse_;

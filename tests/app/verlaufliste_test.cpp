@@ -389,6 +389,47 @@ TEST(VerlaufModell, AddingToAnOpenYearKeepsItOpenAndTheListWhereItWas) {
     EXPECT_EQ(leiste->value(), oben);
 }
 
+// Periods whose texts differ only in their digits share one measurement: the list must
+// still be exactly as wide as its widest item measured on its own, in any language.
+TEST(VerlaufBreite, TheListIsAsWideAsItsWidestItemMeasuredAlone) {
+    for (const char* sprache : {"en", "de", "pl", "fr"}) {
+        SCOPED_TRACE(sprache);
+        TestFenster f(sprache);
+        GasApp& a = f.app;
+        // Amounts far wider than the list's minimum with different digits, one of them
+        // longer than all others, in a year in the middle.
+        std::vector<Eintrag> perioden;
+        const double betraege[] = {11111111111.11, 88888888888.88, 40705060708.6, 99999999999.99,
+                                   47474747474.7};
+        for (int i = 0; i < 24; ++i) {
+            Eintrag e = periode(tag(2019 + i / 6, 1 + 2 * (i % 6), 1 + i),
+                                tag(2019 + i / 6, 2 + 2 * (i % 6), 3 + i % 7),
+                                i == 9 ? 400000000000.04 : betraege[i % 5]);
+            e.stand_von = 1000 + 1234.5 * i;
+            e.stand_bis = e.stand_von + 77.7 * (i + 1);
+            e.kwh = 901 * (i + 1);
+            perioden.push_back(e);
+        }
+        verlauf_setzen(f, perioden);
+        alle_jahre_oeffnen(a);
+        QApplication::processEvents();
+
+        GasVerlaufListe& l = liste(a);
+        int breiteste = 0;
+        for (const QModelIndex& j : koepfe(a)) {
+            std::vector<QModelIndex> items = {j};
+            for (int r = 0; r < a._mVerlauf->rowCount(j); ++r)
+                items.push_back(a._mVerlauf->index(r, 0, j));
+            for (const QModelIndex& i : items) {
+                const GasVerlaufDelegat allein(&l);
+                breiteste = std::max(breiteste, allein.breite(l.font(), i).ohne);
+            }
+        }
+        EXPECT_EQ(l.sizeHint().width(),
+                  breiteste + 2 * l.frameWidth() + l.verticalScrollBar()->sizeHint().width());
+    }
+}
+
 TEST(VerlaufTastatur, DeleteWithNothingChosenAsksNothing) {
     TestFenster f;
     GasApp& a = f.app;
