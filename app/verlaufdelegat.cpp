@@ -135,6 +135,11 @@ int GasVerlaufDelegat::textBreite(const QFont& schrift, bool fett, const QString
     return textBreite(fett, text);
 }
 
+bool GasVerlaufDelegat::ziffernGleich(const QFont& schrift, bool fett) const {
+    const Masse& m = masse(schrift);
+    return fett ? m.bold.ziffern_gleich : m.normal.ziffern_gleich;
+}
+
 int GasVerlaufDelegat::textBreite(bool fett, const QString& text) const {
     Masse::Breiten& b = fett ? masse_.bold : masse_.normal;
     const QString schluessel = b.ziffern_gleich ? mit_nullen(text) : text;

@@ -56,6 +56,9 @@ class GasVerlaufDelegat : public QAbstractItemDelegate {
     int kopfBreite(const QFont& schrift, const QString& jahr, const QString& kurz) const;
     // The width of one text in the font or its bold, rounded up as the items' widths are.
     int textBreite(const QFont& schrift, bool fett, const QString& text) const;
+    // Whether texts that differ only in their digits share one measurement in the font or
+    // its bold.
+    bool ziffernGleich(const QFont& schrift, bool fett) const;
 
   private:
     // Measures of a font, kept while the font stays the same.

@@ -3,6 +3,7 @@
 #include <QAbstractItemModelTester>
 #include <QAccessible>
 #include <QApplication>
+#include <QFontInfo>
 #include <QImage>
 #include <QMessageBox>
 #include <QPalette>
@@ -389,25 +390,39 @@ TEST(VerlaufModell, AddingToAnOpenYearKeepsItOpenAndTheListWhereItWas) {
     EXPECT_EQ(leiste->value(), oben);
 }
 
-// Periods whose texts differ only in their digits share one measurement: the list must
-// still be exactly as wide as its widest item measured on its own, in any language.
+// Periods whose texts differ only in their digits share one measurement where the font's
+// digits all advance alike: the list must still be exactly as wide as its widest item
+// measured on its own, in any language, in a font that takes the shortcut and in one that
+// does not. In every year the rows measured first (the newest) have the narrowest digits
+// and the shortest amounts, so a measurement shared by texts of different widths makes the
+// list too narrow.
 TEST(VerlaufBreite, TheListIsAsWideAsItsWidestItemMeasuredAlone) {
+    struct Fall {
+        const char* name;
+        QString familie;    // empty: the list's own font
+        int ziffern_gleich; // -1: whatever the font's digits say
+    };
+    // The DejaVu fonts' digits all advance alike; Cantarell's do not.
+    const Fall faelle[] = {{"own font", QString(), -1},
+                           {"DejaVu Sans", QStringLiteral("DejaVu Sans"), 1},
+                           {"DejaVu Serif", QStringLiteral("DejaVu Serif"), 1},
+                           {"Cantarell", QStringLiteral("Cantarell"), 0}};
     for (const char* sprache : {"en", "de", "pl", "fr"}) {
-        SCOPED_TRACE(sprache);
         TestFenster f(sprache);
         GasApp& a = f.app;
-        // Amounts far wider than the list's minimum with different digits, one of them
-        // longer than all others, in a year in the middle.
+        // Amounts far wider than the list's minimum, older rows with wider digits and more
+        // of them, the widest in a year in the middle.
         std::vector<Eintrag> perioden;
-        const double betraege[] = {11111111111.11, 88888888888.88, 40705060708.6, 99999999999.99,
-                                   47474747474.7};
+        const double betraege[] = {1111111111.11, 11111111111.11, 47474747474.7,
+                                   40705060708.6, 99999999999.99, 88888888888.88};
         for (int i = 0; i < 24; ++i) {
-            Eintrag e = periode(tag(2019 + i / 6, 1 + 2 * (i % 6), 1 + i),
-                                tag(2019 + i / 6, 2 + 2 * (i % 6), 3 + i % 7),
-                                i == 9 ? 400000000000.04 : betraege[i % 5]);
-            e.stand_von = 1000 + 1234.5 * i;
-            e.stand_bis = e.stand_von + 77.7 * (i + 1);
-            e.kwh = 901 * (i + 1);
+            const int monat = 12 - 2 * (i % 6);
+            Eintrag e =
+                periode(tag(2019 + i / 6, monat, 1 + i % 6), tag(2019 + i / 6, monat, 20 + i % 7),
+                        i == 11 ? 888888888888.08 : betraege[i % 6]);
+            e.stand_von = 1000 + 1111.1 * (i % 6);
+            e.stand_bis = e.stand_von + 111.1 * (i % 6 + 1);
+            e.kwh = 111 * (i % 6 + 1);
             perioden.push_back(e);
         }
         verlauf_setzen(f, perioden);
@@ -415,18 +430,34 @@ TEST(VerlaufBreite, TheListIsAsWideAsItsWidestItemMeasuredAlone) {
         QApplication::processEvents();
 
         GasVerlaufListe& l = liste(a);
-        int breiteste = 0;
-        for (const QModelIndex& j : koepfe(a)) {
-            std::vector<QModelIndex> items = {j};
-            for (int r = 0; r < a._mVerlauf->rowCount(j); ++r)
-                items.push_back(a._mVerlauf->index(r, 0, j));
-            for (const QModelIndex& i : items) {
-                const GasVerlaufDelegat allein(&l);
-                breiteste = std::max(breiteste, allein.breite(l.font(), i).ohne);
+        for (const Fall& fall : faelle) {
+            SCOPED_TRACE(std::string(sprache) + ", " + fall.name);
+            if (!fall.familie.isEmpty()) {
+                QFont schrift(fall.familie);
+                schrift.setPointSize(11);
+                // The offscreen platform finds installed fonts by family; one it lacks
+                // would stand in for another and prove nothing.
+                ASSERT_EQ(QFontInfo(schrift).family(), fall.familie);
+                l.setFont(schrift);
             }
+            const GasVerlaufDelegat& d = *l.delegat();
+            if (fall.ziffern_gleich >= 0) {
+                EXPECT_EQ(d.ziffernGleich(l.font(), false), fall.ziffern_gleich == 1);
+                EXPECT_EQ(d.ziffernGleich(l.font(), true), fall.ziffern_gleich == 1);
+            }
+            int breiteste = 0;
+            for (const QModelIndex& j : koepfe(a)) {
+                std::vector<QModelIndex> items = {j};
+                for (int r = 0; r < a._mVerlauf->rowCount(j); ++r)
+                    items.push_back(a._mVerlauf->index(r, 0, j));
+                for (const QModelIndex& i : items) {
+                    const GasVerlaufDelegat allein(&l);
+                    breiteste = std::max(breiteste, allein.breite(l.font(), i).ohne);
+                }
+            }
+            EXPECT_EQ(l.sizeHint().width(),
+                      breiteste + 2 * l.frameWidth() + l.verticalScrollBar()->sizeHint().width());
         }
-        EXPECT_EQ(l.sizeHint().width(),
-                  breiteste + 2 * l.frameWidth() + l.verticalScrollBar()->sizeHint().width());
     }
 }
 
