@@ -36,7 +36,7 @@ int vorjahrestag(int tag, int jahre) {
     return gas::tag_aus(j, m, std::min(t, gas::tage_im_monat(j, m)));
 }
 
-// Every covered day of the history with its share of a period's m³ and gross cost.
+// The covered days from erster on, each with its share of a period's m³ and gross cost.
 struct Tage {
     int erster = 0;
     std::vector<char> gedeckt;
@@ -51,56 +51,123 @@ struct Tage {
     std::size_t i(int tag) const { return static_cast<std::size_t>(tag - erster); }
 };
 
-Tage tage_sammeln(const Daten& d) {
-    std::vector<gas::Periode> perioden = monats_perioden(d._verlauf);
-    std::vector<double> abschlaege;
-    for (const Eintrag& e : d._verlauf) abschlaege.push_back(e.abschlag);
-    const Rechnung r = rechnung(d);
-    if (r.gueltig) {
-        perioden.insert(perioden.begin(),
-                        gas::periode(r.eintrag.von, r.eintrag.bis,
-                                     r.eintrag.stand_bis - r.eintrag.stand_von, r.eintrag.tarif));
-        abschlaege.insert(abschlaege.begin(), d._abschlag);
+// The current period when its readings are valid, then the saved ones in the history's
+// order: a day covered twice keeps the first that covers it, the one that ends later. Each
+// period covers the days from the one after its earlier reading to its later reading.
+class Perioden {
+  public:
+    explicit Perioden(const Daten& d) : d_(d) {
+        const Rechnung r = rechnung(d);
+        if (r.gueltig) {
+            jetzt_ = gas::periode(r.eintrag.von, r.eintrag.bis,
+                                  r.eintrag.stand_bis - r.eintrag.stand_von, r.eintrag.tarif);
+            mit_jetzt_ = true;
+        }
+        const Verlauf& v = d._verlauf;
+        von_.reserve(v.size());
+        bis_.reserve(v.size());
+        for (const Eintrag& e : v) {
+            von_.push_back(e.von + 1);
+            bis_.push_back(e.bis);
+        }
+        // Where neither the first nor the last days ever grow down the list (a history sorted
+        // newest first whose periods do not nest), the periods that reach a run of days lie
+        // side by side and are found by halving.
+        geordnet_ = true;
+        for (std::size_t k = 1; k < von_.size() && geordnet_; ++k)
+            geordnet_ = von_[k] <= von_[k - 1] && bis_[k] <= bis_[k - 1];
+        std::vector<std::pair<int, int>> bereiche;
+        if (mit_jetzt_ && jetzt_.von <= jetzt_.bis) bereiche.emplace_back(jetzt_.von, jetzt_.bis);
+        for (std::size_t k = 0; k < von_.size(); ++k)
+            if (von_[k] <= bis_[k]) bereiche.emplace_back(von_[k], bis_[k]);
+        if (bereiche.empty()) return;
+        // Every covered day once: the runs by their first day, latest first.
+        const auto spaeter = [](const std::pair<int, int>& a, const std::pair<int, int>& b) {
+            return a.first > b.first;
+        };
+        if (!std::is_sorted(bereiche.begin(), bereiche.end(), spaeter))
+            std::stable_sort(bereiche.begin(), bereiche.end(), spaeter);
+        // From the earliest run on, each joining the days before it where it touches them.
+        erster_ = bereiche.back().first;
+        letzter_ = bereiche.back().second;
+        long long unten = bereiche.back().first, oben = bereiche.back().second;
+        for (auto it = bereiche.rbegin(); it != bereiche.rend(); ++it) {
+            const auto [von, bis] = *it;
+            letzter_ = std::max(letzter_, bis);
+            if (von <= oben + 1) {
+                oben = std::max<long long>(oben, bis);
+                continue;
+            }
+            tage_ += static_cast<int>(oben - unten + 1);
+            unten = von;
+            oben = bis;
+        }
+        tage_ += static_cast<int>(oben - unten + 1);
     }
-    Tage t;
-    int erster = 0, letzter = -1;
-    for (const gas::Periode& p : perioden) {
-        if (p.bis < p.von) continue;
-        if (letzter < erster) erster = p.von, letzter = p.bis;
-        erster = std::min(erster, p.von);
-        letzter = std::max(letzter, p.bis);
+
+    int erster() const { return erster_; }
+    int letzter() const { return letzter_; }
+    int tage() const { return tage_; } // covered days of the whole history
+
+    // The covered days from von to bis.
+    Tage sammeln(int von, int bis) const {
+        Tage t;
+        t.erster = von;
+        if (bis < von) return t;
+        const auto n = static_cast<std::size_t>(bis - von + 1);
+        t.gedeckt.assign(n, 0);
+        t.m3.assign(n, 0);
+        t.ct.assign(n, 0);
+        t.abschlag.assign(n, 0);
+        if (mit_jetzt_) eintragen(jetzt_, d_._abschlag, t);
+        std::size_t anfang = 0, ende = von_.size();
+        if (geordnet_) {
+            anfang = static_cast<std::size_t>(
+                std::partition_point(von_.begin(), von_.end(), [bis](int v) { return v > bis; }) -
+                von_.begin());
+            ende = static_cast<std::size_t>(
+                std::partition_point(bis_.begin(), bis_.end(), [von](int b) { return b >= von; }) -
+                bis_.begin());
+        }
+        for (std::size_t k = anfang; k < ende; ++k)
+            if (von_[k] <= bis && bis_[k] >= von && von_[k] <= bis_[k])
+                eintragen(monats_periode(d_._verlauf[k]), d_._verlauf[k].abschlag, t);
+        return t;
     }
-    if (letzter < erster) return t;
-    const auto n = static_cast<std::size_t>(letzter - erster + 1);
-    t.erster = erster;
-    t.gedeckt.assign(n, 0);
-    t.m3.assign(n, 0);
-    t.ct.assign(n, 0);
-    t.abschlag.assign(n, 0);
-    // The current period first, then the history's order: a day covered twice keeps the
-    // period that ends later.
-    std::vector<gas::Monatswerte> monate;
-    for (std::size_t k = 0; k < perioden.size(); ++k) {
-        const gas::Periode& p = perioden[k];
-        if (p.bis < p.von) continue;
-        gas::periode_aufteilen(p, d._aufteilung, monate);
-        for (const gas::Monatswerte& m : monate) {
+
+  private:
+    // The days of p in t that no period before it covers.
+    void eintragen(const gas::Periode& p, double abschlag, Tage& t) const {
+        if (p.bis < p.von) return;
+        const int fenster_bis = t.erster + static_cast<int>(t.gedeckt.size()) - 1;
+        if (p.bis < t.erster || p.von > fenster_bis) return;
+        gas::periode_aufteilen(p, d_._aufteilung, monate_);
+        for (const gas::Monatswerte& m : monate_) {
             if (m.tage <= 0) continue;
-            const int von = std::max(p.von, gas::tag_aus(m.jahr, m.monat, 1));
+            const int von = std::max({p.von, gas::tag_aus(m.jahr, m.monat, 1), t.erster});
             const int bis =
-                std::min(p.bis, gas::tag_aus(m.jahr, m.monat, gas::tage_im_monat(m.jahr, m.monat)));
+                std::min({p.bis, gas::tag_aus(m.jahr, m.monat, gas::tage_im_monat(m.jahr, m.monat)),
+                          fenster_bis});
             for (int tag = von; tag <= bis; ++tag) {
                 const std::size_t i = t.i(tag);
                 if (t.gedeckt[i]) continue;
                 t.gedeckt[i] = 1;
                 t.m3[i] = m.m3() / m.tage;
                 t.ct[i] = static_cast<double>(m.brutto_ct()) / m.tage;
-                t.abschlag[i] = abschlaege[k];
+                t.abschlag[i] = abschlag;
             }
         }
     }
-    return t;
-}
+
+    const Daten& d_;
+    bool mit_jetzt_ = false;
+    gas::Periode jetzt_;
+    std::vector<int> von_, bis_; // of each saved period, in the history's order
+    bool geordnet_ = false;
+    int erster_ = 0, letzter_ = -1;
+    int tage_ = 0;
+    mutable std::vector<gas::Monatswerte> monate_;
+};
 
 long long gerundet(double ct) {
     return std::llround(ct);
@@ -127,8 +194,11 @@ Jahresbilanz jahresbilanz(const Daten& d, int heute) {
     b.bis = jahresende(b.von);
     int j = 0, m = 0, t = 0;
     gas::datum_aus(b.von, j, m, t);
-    const Tage tage = tage_sammeln(d);
-    for (const char g : tage.gedeckt) b.geschichte_tage += g;
+    // Only the year's own days and those of earlier years that the forecast reads are laid
+    // out: a history of decades is read for a few days of each year.
+    const Perioden perioden(d);
+    b.geschichte_tage = perioden.tage();
+    const Tage tage = perioden.sammeln(b.von, b.bis);
 
     for (int k = 0; k < 12; ++k) {
         Jahresmonat jm;
@@ -176,16 +246,18 @@ Jahresbilanz jahresbilanz(const Daten& d, int heute) {
     b.tage_rest = static_cast<int>(rest.size());
     double summe = 0;
     int jahre = 0;
-    for (int k = 1; !rest.empty() && vorjahrestag(b.bis, k) >= tage.erster; ++k) {
+    for (int k = 1; !rest.empty() && vorjahrestag(b.bis, k) >= perioden.erster(); ++k) {
+        const Tage vorjahr =
+            perioden.sammeln(vorjahrestag(rest.front(), k), vorjahrestag(rest.back(), k));
         double m3 = 0;
         bool alle = true;
         for (const int tag : rest) {
             const int v = vorjahrestag(tag, k);
-            if (!tage.hat(v)) {
+            if (!vorjahr.hat(v)) {
                 alle = false;
                 break;
             }
-            m3 += tage.m3[tage.i(v)];
+            m3 += vorjahr.m3[vorjahr.i(v)];
         }
         if (alle) summe += m3, ++jahre;
     }
@@ -194,11 +266,13 @@ Jahresbilanz jahresbilanz(const Daten& d, int heute) {
         b.m3_rest = jahre > 0 ? summe / jahre : 0;
     } else {
         b.herkunft = Herkunft::gewichte;
+        // The whole history's use and weight: no earlier year covers the rest.
+        const Tage alle = perioden.sammeln(perioden.erster(), perioden.letzter());
         double m3 = 0, gewicht = 0;
-        for (std::size_t i = 0; i < tage.gedeckt.size(); ++i) {
-            if (!tage.gedeckt[i]) continue;
-            m3 += tage.m3[i];
-            gewicht += heizgewicht(tage.erster + static_cast<int>(i));
+        for (std::size_t i = 0; i < alle.gedeckt.size(); ++i) {
+            if (!alle.gedeckt[i]) continue;
+            m3 += alle.m3[i];
+            gewicht += heizgewicht(alle.erster + static_cast<int>(i));
         }
         double gewicht_rest = 0;
         for (const int tag : rest) gewicht_rest += heizgewicht(tag);

@@ -7,7 +7,9 @@
 #include "core/monatsbilanz.h"
 #include "settings/daten.h"
 
-// The saved periods as the monthly breakdown takes them, each priced with its own tariff.
+// A saved period as the monthly breakdown takes it, priced with its own tariff.
+gas::Periode monats_periode(const Eintrag& e);
+// The saved periods so, in the history's order.
 std::vector<gas::Periode> monats_perioden(const Verlauf& verlauf);
 
 // The document's history by month, split the way the document says.
