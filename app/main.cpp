@@ -12,6 +12,7 @@
 #include "app/einzelinstanz.h"
 #include "app/fenster.h"
 #include "app/gasapp.h"
+#include "app/stil.h"
 #include "i18n/anzeige.h"
 #include "settings/datei.h"
 
@@ -32,6 +33,7 @@ int main(int argc, char** argv) {
     // (a second launch that handed over) otherwise lost one of its patterns under the leak
     // checker. Declared after the application object, this waits before it is destroyed.
     const auto vor_dem_ende = qScopeGuard(schriften_fertig);
+    QApplication::setStyle(new GasStil);
     QApplication::setApplicationName(QStringLiteral("Ventrolo"));
     QApplication::setDesktopFileName(QStringLiteral("example.quillmoor.Ventrolo"));
 
