@@ -63,8 +63,10 @@ class GasApp : public QObject {
     ~GasApp() override;
 
     // --- Launch, lifecycle and signals (gasapp_start.cpp) ---
-    // The start-up sequence once the event loop runs; pfad is the settings file.
-    void starten(const std::string& pfad, const std::string& plattform_locale);
+    // The start-up sequence once the event loop runs; pfad is the settings file. vor_dem_fenster
+    // runs once the file is read, before the window measures its first text.
+    void starten(const std::string& pfad, const std::string& plattform_locale,
+                 const std::function<void()>& vor_dem_fenster = {});
     // Every way out ends here: remember the position, cancel a pending save, save once.
     void beenden();
     void signaleEinrichten();

@@ -59,7 +59,8 @@ GasApp::~GasApp() {
     delete _win;
 }
 
-void GasApp::starten(const std::string& pfad, const std::string& plattform_locale) {
+void GasApp::starten(const std::string& pfad, const std::string& plattform_locale,
+                     const std::function<void()>& vor_dem_fenster) {
     if (_win != nullptr) { // opened anew: the old window and its views go
         kalenderSchliessen();
         if (_speichern != nullptr) _speichern->stop();
@@ -74,6 +75,7 @@ void GasApp::starten(const std::string& pfad, const std::string& plattform_local
     _sitzung.heute = heute;
     _sitzung.oeffnen(pfad, plattform_locale);
     qt_uebersetzung_setzen(*this, I18n::instance().code);
+    if (vor_dem_fenster) vor_dem_fenster();
     _win = new GasFenster(*this);
     // The icon follows the first frame: decoding it and handing its pixels to the window
     // system would hold that frame back by milliseconds.

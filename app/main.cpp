@@ -1,13 +1,18 @@
 // Ventrolo's entry: the application object, the controller, the event loop.
 #include <QApplication>
 #include <QLocale>
+#include <QScopeGuard>
+
+#include <fontconfig/fontconfig.h>
 
 #include <csignal>
 #include <cstdlib>
+#include <thread>
 
 #include "app/einzelinstanz.h"
 #include "app/fenster.h"
 #include "app/gasapp.h"
+#include "app/stil.h"
 #include "i18n/anzeige.h"
 #include "settings/datei.h"
 
@@ -16,7 +21,19 @@ int main(int argc, char** argv) {
     // the program; ignored, the write just fails and the line is dropped.
     std::signal(SIGPIPE, SIG_IGN);
     g_waehrung = "EUR";
+    // Reading the font configuration and its caches is the largest part of the toolkit's own
+    // start, and only the first text measured needs it: begun here, it runs beside the
+    // application object's construction and the reading of the settings file.
+    std::jthread schriften([] { FcInit(); });
+    const auto schriften_fertig = [&schriften] {
+        if (schriften.joinable()) schriften.join();
+    };
     QApplication app(argc, argv);
+    // Fontconfig must not be half read while the application object goes: leaving before that
+    // (a second launch that handed over) otherwise lost one of its patterns under the leak
+    // checker. Declared after the application object, this waits before it is destroyed.
+    const auto vor_dem_ende = qScopeGuard(schriften_fertig);
+    QApplication::setStyle(new GasStil);
     QApplication::setApplicationName(QStringLiteral("Ventrolo"));
     QApplication::setDesktopFileName(QStringLiteral("example.quillmoor.Ventrolo"));
 
@@ -30,7 +47,7 @@ int main(int argc, char** argv) {
     GasApp controller;
     QObject::connect(&app, &QApplication::aboutToQuit, &controller,
                      [&controller] { controller.beenden(); });
-    controller.starten(pfad, str(QLocale::system().name()));
+    controller.starten(pfad, str(QLocale::system().name()), schriften_fertig);
     instanz.fenster(controller._win);
     controller.signaleEinrichten();
     return app.exec() == 0 ? 0 : 1;
