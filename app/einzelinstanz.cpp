@@ -247,9 +247,9 @@ void Einzelinstanz::zuhoeren() {
     if (!adresse(pfad, a)) return scheitern("Pfad zu lang");
     hoerer_ = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
     if (hoerer_ < 0) return scheitern(std::strerror(errno));
-    // Only this user may connect: Linux gives the socket file the mode of the socket, so it is
-    // never open to others, not even between bind and chmod. The peer check in annehmen is what
-    // holds where the file's mode is not enforced.
+    // Only this user may connect. Linux gives the socket's file the mode set here, so it is
+    // never open to others, not even until the chmod after bind that serves other systems;
+    // where a socket file's mode is not enforced on connect, the peer check in annehmen holds.
     ::fchmod(hoerer_, 0600);
     if (::bind(hoerer_, reinterpret_cast<const sockaddr*>(&a), sizeof a) != 0)
         return scheitern(std::strerror(errno));
@@ -270,9 +270,11 @@ void Einzelinstanz::annehmen() {
         // Another user's process must not raise this user's window or learn that it runs.
         ucred wer{};
         socklen_t laenge = sizeof wer;
-        if (::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &wer, &laenge) != 0 ||
-            wer.uid != ::getuid()) {
-            protokoll("Ventrolo: Anfrage von Benutzer " + std::to_string(wer.uid) + " abgewiesen");
+        const bool bekannt = ::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &wer, &laenge) == 0;
+        if (!bekannt || wer.uid != ::getuid()) {
+            if (bekannt)
+                protokoll("Ventrolo: Anfrage von Benutzer " + std::to_string(wer.uid) +
+                          " abgewiesen");
             ::close(fd);
             continue;
         }
