@@ -8,10 +8,10 @@
 #include <QString>
 #include <QWidget>
 
-#include <memory>
+#include <list>
 #include <string>
 
-class QLocalServer;
+class QSocketNotifier;
 
 class Einzelinstanz : public QObject {
     Q_OBJECT
@@ -37,13 +37,26 @@ class Einzelinstanz : public QObject {
     void geweckt();
 
   private:
+    // One accepted connection: what it sent so far, until its line is complete.
+    struct Anfrage {
+        int fd;
+        std::string zeile;
+        QSocketNotifier* melder;
+    };
+
     bool uebergeben(int wartezeit_ms);
     void zuhoeren();
+    void annehmen();
+    void lesen(std::list<Anfrage>::iterator a);
+    void schliessen(std::list<Anfrage>::iterator a);
     void nachVorne();
 
     std::string ordner_;
     QString name_;
     QLockFile sperre_;
-    std::unique_ptr<QLocalServer> server_;
+    int hoerer_ = -1;
+    bool gebunden_ = false; // the socket file is this process's, to remove when it ends
+    QSocketNotifier* hoerer_melder_ = nullptr;
+    std::list<Anfrage> anfragen_;
     QPointer<QWidget> fenster_;
 };

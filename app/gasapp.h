@@ -38,6 +38,7 @@ class GasAusfuhrDialog;
 class GasDatumFeld;
 class GasEinfuhrDialog;
 class GasFenster;
+class GasJahrZeile;
 class GasMonatsFenster;
 class GasVergleichsFenster;
 class GasVerlaufListe;
@@ -250,7 +251,7 @@ class GasApp : public QObject {
     QPushButton* _bEntfernen = nullptr;
     QComboBox* _cbJahr = nullptr;
     QLabel* _lSumme = nullptr;
-    QLabel* _lJahr = nullptr; // the billing year's balance and forecast
+    GasJahrZeile* _lJahr = nullptr; // the billing year's balance and forecast
     // The tariff card's billing year: first day and month, payments a year.
     QComboBox* _sbJahrTag = nullptr;
     QComboBox* _cbJahrMonat = nullptr;

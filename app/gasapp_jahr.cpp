@@ -1,4 +1,5 @@
 // The billing year's line in the saved-periods card.
+#include <QColor>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QLabel>
@@ -7,17 +8,31 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "app/ansicht.h"
 #include "app/gasapp.h"
+#include "app/jahrzeile.h"
 #include "app/monatsfenster.h"
 #include "i18n/i18n.h"
 #include "session/jahr.h"
 
 namespace {
 
-QString html(const std::string& s) {
-    return QString::fromStdString(s).toHtmlEscaped();
+constexpr int kFett = 1, kKursiv = 2, kNeueZeile = 4;
+const QColor kImPlus(0x2e, 0x8b, 0x3e);
+const QColor kImMinus(0xc0, 0x39, 0x2b);
+
+// A run of the line. Blanks in a row show as one, as they always have in this line.
+GasJahrZeile::Teil teil(const std::string& text, int art = 0, const QColor& farbe = {}) {
+    GasJahrZeile::Teil t;
+    for (const QChar c : q(text))
+        if (c != u' ' || !t.text.endsWith(u' ')) t.text += c;
+    t.fett = (art & kFett) != 0;
+    t.kursiv = (art & kKursiv) != 0;
+    t.neue_zeile = (art & kNeueZeile) != 0;
+    t.farbe = farbe;
+    return t;
 }
 
 } // namespace
@@ -93,16 +108,16 @@ void GasApp::jahrAktualisieren() {
     if (_monate) _monate->jahrZeigen();
     if (_lJahr == nullptr) return;
     const Jahrestexte t = jahres_texte(jahresbilanz(daten(), _sitzung.heute()));
-    QString text = QStringLiteral("<b>%1</b>").arg(html(t.kopf));
+    std::vector<GasJahrZeile::Teil> teile;
+    teile.push_back(teil(t.kopf, kFett));
     if (!t.stand.empty()) {
+        teile.push_back(teil(": " + t.stand + " · "));
         // Colour and words both say it: green ahead, red behind.
-        const QString farbe = t.im_plus ? QStringLiteral("#2e8b3e") : QStringLiteral("#c0392b");
-        text += QStringLiteral(": %1  ·  <span style=\"color:%2\"><b>%3</b></span>")
-                    .arg(html(t.stand), farbe, html(t.saldo));
+        teile.push_back(teil(t.saldo, kFett, t.im_plus ? kImPlus : kImMinus));
     }
-    if (!t.prognose.empty()) text += QStringLiteral("<br>") + html(t.prognose);
-    if (!t.hinweis.empty()) text += QStringLiteral("<br><i>%1</i>").arg(html(t.hinweis));
-    _lJahr->setText(text);
+    if (!t.prognose.empty()) teile.push_back(teil(t.prognose, kNeueZeile));
+    if (!t.hinweis.empty()) teile.push_back(teil(t.hinweis, kNeueZeile | kKursiv));
+    _lJahr->setzen(std::move(teile));
     _lJahr->setAccessibleName(QString::fromStdString(t.kopf + ": " + t.stand + "  ·  " + t.saldo +
                                                      ". " + t.prognose + " " + t.hinweis));
 }

@@ -13,6 +13,7 @@
 #include "app/ansicht.h"
 #include "app/fenster.h"
 #include "app/gasapp.h"
+#include "app/jahrzeile.h"
 #include "app/verlaufdelegat.h"
 #include "app/verlaufliste.h"
 #include "app/verlaufmodell.h"
@@ -160,8 +161,8 @@ QWidget* GasApp::verlaufKarte() {
     stapel->addLayout(knoepfe);
     stapel->addWidget(liste, 1);
     stapel->addLayout(unten);
-    _lJahr = umbruch("", 0);
-    _lJahr->setTextFormat(Qt::RichText);
+    _lJahr = new GasJahrZeile;
+    sekundaer(_lJahr);
     // Its text changes with every edit; the card's width must not.
     _lJahr->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     // Room for its longest form, so a changing text moves nothing else in the window.

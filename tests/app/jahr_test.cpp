@@ -4,11 +4,13 @@
 #include <QTextDocumentFragment>
 #include <QTimer>
 
+#include <algorithm>
 #include <tuple>
 
 #include <gtest/gtest.h>
 
 #include "app/jahrbalken.h"
+#include "app/jahrzeile.h"
 #include "app/monatsfenster.h"
 #include "tests/app/fenster_hilfen.h"
 
@@ -46,7 +48,7 @@ void vorbereiten(TestFenster& f) {
 std::string zeile(const GasApp& a) {
     EXPECT_TRUE(QTest::qWaitFor([&a] { return a._jahr == nullptr || !a._jahr->isActive(); }))
         << "the billing year was never updated";
-    return QTextDocumentFragment::fromHtml(a._lJahr->text()).toRawText().toStdString();
+    return a._lJahr->text().toStdString();
 }
 
 TEST(Abrechnungsjahr, TheCardLineInEnglishAndGerman) {
@@ -71,7 +73,13 @@ TEST(Abrechnungsjahr, TheCardLineInEnglishAndGerman) {
               std::string(c.schaetzung)})
             EXPECT_NE(text.find(teil), std::string::npos) << teil << "\nin: " << text;
         // Behind is said in red as well as in words.
-        EXPECT_NE(f.app._lJahr->text().indexOf(QStringLiteral("#c0392b")), -1);
+        const auto& teile = f.app._lJahr->teile();
+        const auto saldo = std::find_if(teile.begin(), teile.end(), [&c](const auto& t) {
+            return t.text.startsWith(QString::fromUtf8(c.minus));
+        });
+        ASSERT_NE(saldo, teile.end());
+        EXPECT_EQ(saldo->farbe, QColor(0xc0, 0x39, 0x2b));
+        EXPECT_TRUE(saldo->fett);
     }
 }
 

@@ -1,6 +1,7 @@
-// The real program in processes of its own: a second launch on the same file, files it must not
-// overwrite (unreadable, damaged behind a link, a link without target, someone else's version),
-// and the ways it is ended (a broken standard error, a second Ctrl-C at once).
+// The real program in processes of its own: a second launch on the same file, the socket that
+// reaches the running one (left by a killed program, stalled or foreign clients, a path too
+// long), files it must not overwrite (unreadable, damaged behind a link, a link without target,
+// someone else's version), and the ways it is ended (a broken standard error, a second Ctrl-C).
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -8,15 +9,24 @@
 #include <QTemporaryDir>
 #include <QWidget>
 
+#include <cerrno>
 #include <csignal>
+#include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <iterator>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include <fcntl.h>
 #include <grp.h>
+#include <poll.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -240,6 +250,191 @@ TEST(Programm, AVersionSomeoneElseWroteIsKeptBesideTheFile) {
     EXPECT_EQ(lesen(heim.ordner() + QLatin1Char('/') + kopien[0]), kDreiPerioden);
     EXPECT_NE(lesen(heim.datei()).find("anbieter=Laufend"), std::string::npos);
     EXPECT_NE(a.protokoll().find("von außen geändert"), std::string::npos) << a.protokoll();
+}
+
+// ---- the socket of the running program ----
+
+// The socket's file for the settings home, as both sides compute it.
+std::string sockel_pfad(const Heim& heim) {
+    return QFile::encodeName(Einzelinstanz::servername(heim.ordner().toStdString())).toStdString();
+}
+
+// An environment variable set (or, with nullptr, removed) for one test.
+class Variable {
+  public:
+    Variable(const char* name, const char* wert) : name_(name) {
+        if (const char* alt = std::getenv(name)) alt_ = alt;
+        wert != nullptr ? ::setenv(name, wert, 1) : ::unsetenv(name);
+    }
+    ~Variable() { alt_ ? ::setenv(name_, alt_->c_str(), 1) : ::unsetenv(name_); }
+    Variable(const Variable&) = delete;
+    Variable& operator=(const Variable&) = delete;
+
+  private:
+    const char* name_;
+    std::optional<std::string> alt_;
+};
+
+// A raw client of the running program's socket.
+struct Kunde {
+    int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    ~Kunde() { ::close(fd); }
+    bool verbinden(const std::string& pfad) {
+        sockaddr_un a{};
+        a.sun_family = AF_UNIX;
+        if (pfad.size() >= sizeof a.sun_path) return false;
+        std::memcpy(a.sun_path, pfad.data(), pfad.size());
+        return ::connect(fd, reinterpret_cast<const sockaddr*>(&a), sizeof a) == 0;
+    }
+    bool senden(const std::string& text) {
+        return ::send(fd, text.data(), text.size(), MSG_NOSIGNAL) ==
+               static_cast<ssize_t>(text.size());
+    }
+    // True when the other end closed within the time; what it sent before is in erhalten.
+    bool geschlossen(int ms, std::string& erhalten) {
+        for (;;) {
+            pollfd p{fd, POLLIN, 0};
+            if (::poll(&p, 1, ms) <= 0) return false;
+            char puffer[256];
+            const ssize_t n = ::recv(fd, puffer, sizeof puffer, 0);
+            if (n == 0 || (n < 0 && errno == ECONNRESET)) return true;
+            if (n < 0) return false;
+            erhalten.append(puffer, static_cast<std::size_t>(n));
+        }
+    }
+};
+
+// A program killed leaves its socket file; with it still there, the next one could not
+// listen and every later launch would wait ten seconds and give up.
+TEST(Programm, TheSocketOfAKilledProgramIsReplaced) {
+    Heim heim;
+    Programm a(heim);
+    a.starten();
+    WARTE_BIS_MS(umgeschrieben(heim.datei()), 20000);
+    a.signal(SIGKILL);
+    ASSERT_TRUE(a.prozess().waitForFinished(5000));
+    ASSERT_TRUE(QFileInfo::exists(QFile::decodeName(sockel_pfad(heim).c_str())));
+
+    Einzelinstanz laufend(heim.datei().toStdString());
+    ASSERT_TRUE(laufend.erste());
+    QSignalSpy geweckt(&laufend, &Einzelinstanz::geweckt);
+    Programm b(heim);
+    b.starten();
+    WARTE_BIS_MS(!b.laeuft(), 20000);
+    EXPECT_TRUE(b.normal_beendet()) << b.wie_beendet() << "\n" << b.protokoll();
+    EXPECT_EQ(geweckt.count(), 1) << b.protokoll();
+}
+
+// The running program reads what a client sent without waiting for the rest: a client that
+// stalls must not hold up its window, nor a later launch.
+TEST(Programm, ClientsThatStallOrSendGarbageDoNotHoldUpAHandOver) {
+    struct Fall {
+        const char* name;
+        std::string text;
+        bool schliesst; // the running program ends the connection
+    };
+    const Fall faelle[] = {
+        {"nothing", "", false},
+        {"half a request", "zeig", false},
+        {"a long line without end", std::string(4096, 'x'), true},
+        {"another request", "hallo\n", true},
+        {"zero bytes", std::string("\0\0\0\n", 4), true},
+    };
+    Heim heim;
+    Programm a(heim);
+    a.starten();
+    WARTE_BIS_MS(umgeschrieben(heim.datei()), 20000);
+
+    std::vector<std::unique_ptr<Kunde>> kunden;
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.name);
+        auto& k = kunden.emplace_back(std::make_unique<Kunde>());
+        ASSERT_TRUE(k->verbinden(sockel_pfad(heim))) << std::strerror(errno);
+        ASSERT_TRUE(k->senden(f.text));
+    }
+    for (std::size_t i = 0; i < std::size(faelle); ++i) {
+        SCOPED_TRACE(faelle[i].name);
+        if (!faelle[i].schliesst) continue;
+        std::string erhalten;
+        EXPECT_TRUE(kunden[i]->geschlossen(10000, erhalten));
+        EXPECT_EQ(erhalten, "") << "answered what it did not understand";
+    }
+
+    Programm b(heim);
+    b.starten();
+    ASSERT_TRUE(b.prozess().waitForFinished(20000));
+    EXPECT_TRUE(b.normal_beendet()) << b.wie_beendet();
+    EXPECT_EQ(b.protokoll().find("antwortet aber nicht"), std::string::npos) << b.protokoll();
+    EXPECT_TRUE(a.laeuft());
+    beenden(a);
+}
+
+// Another user must not raise this user's window: the socket file is this user's alone, and
+// past it (where a file's mode is not enforced) the running program asks who connected.
+TEST(Programm, AnotherUsersRequestIsRefused) {
+    if (!als_root()) GTEST_SKIP() << "needs root to connect as another user";
+    enum Ergebnis { kAntwort = 0, kOhneAntwort = 1, kVerboten = 2, kAnders = 3 };
+    struct Fall {
+        const char* name;
+        bool fremd;     // the client runs as nobody
+        bool fuer_alle; // the test opens the socket file to everyone first
+        Ergebnis erwartet;
+    };
+    const Fall faelle[] = {
+        {"the same user", false, false, kAntwort},
+        {"another user", true, false, kVerboten},
+        {"another user past the file's mode", true, true, kOhneAntwort},
+    };
+    Heim heim;
+    const QString laufzeit = heim.pfad("laufzeit");
+    ASSERT_TRUE(QDir().mkpath(laufzeit));
+    ASSERT_EQ(::chmod(laufzeit.toLocal8Bit().constData(), 0755), 0);
+    Variable xdg("XDG_RUNTIME_DIR", laufzeit.toLocal8Bit().constData());
+    Einzelinstanz laufend(heim.datei().toStdString());
+    ASSERT_TRUE(laufend.erste());
+    const std::string pfad = sockel_pfad(heim);
+    struct stat st {};
+    ASSERT_EQ(::stat(pfad.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0077, 0u) << "the socket is open to others";
+    EXPECT_EQ(st.st_uid, ::getuid());
+
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.name);
+        ASSERT_EQ(::chmod(pfad.c_str(), f.fuer_alle ? 0666 : 0600), 0);
+        QSignalSpy geweckt(&laufend, &Einzelinstanz::geweckt);
+        const pid_t kind = ::fork();
+        ASSERT_GE(kind, 0);
+        if (kind == 0) {
+            if (f.fremd && (::setgroups(0, nullptr) != 0 || ::setgid(kNiemand) != 0 ||
+                            ::setuid(kNiemand) != 0))
+                ::_exit(99);
+            Kunde k;
+            if (!k.verbinden(pfad)) ::_exit(errno == EACCES ? kVerboten : kAnders);
+            std::string erhalten;
+            if (!k.senden("zeigen\n") || !k.geschlossen(5000, erhalten)) ::_exit(kAnders);
+            ::_exit(erhalten == "ok\n" ? kAntwort : erhalten.empty() ? kOhneAntwort : kAnders);
+        }
+        int status = 0;
+        WARTE_BIS_MS(::waitpid(kind, &status, WNOHANG) == kind, 10000);
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), f.erwartet);
+        EXPECT_EQ(geweckt.count(), f.erwartet == kAntwort ? 1 : 0);
+    }
+}
+
+// sun_path holds 108 bytes: a longer temporary folder must not stop the program, nor overflow.
+TEST(Programm, ASocketPathTooLongIsLoggedAndTheProgramRuns) {
+    Heim heim;
+    const QString lang = heim.pfad("tmp/") + QString(120, QLatin1Char('t'));
+    ASSERT_TRUE(QDir().mkpath(lang));
+    Variable xdg("XDG_RUNTIME_DIR", nullptr);
+    Variable tmp("TMPDIR", lang.toLocal8Bit().constData());
+    Programm p(heim);
+    p.starten();
+    WARTE_BIS_MS(umgeschrieben(heim.datei()), 20000);
+    EXPECT_TRUE(p.laeuft());
+    EXPECT_NE(p.protokoll().find("kein lokaler Socket"), std::string::npos) << p.protokoll();
+    beenden(p);
 }
 
 // ---- files that were not read ----

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include "app/ansicht.h"
+#include "app/jahrzeile.h"
 #include "verlauf_hilfen.h"
 #include "warten.h"
 
