@@ -193,8 +193,8 @@ TEST_F(Lizenzdialog, SaysSoWhenTheFileIsNotInstalled) {
 }
 
 // Without a replacement the program looks for itself; the tests run inside the build folder,
-// so they find the source tree's file.
-TEST_F(Lizenzdialog, FromTheBuildFolderShowsTheSourceTreesFile) {
+// so they find the build folder's complete file.
+TEST_F(Lizenzdialog, FromTheBuildFolderShowsTheBuildFoldersCompleteFile) {
     const bool gesehen = mitDialog(app, [](QDialog& d) {
         const QStringList t = texte(d);
         const qsizetype voll = t.indexOf(tr("lic.fulltext"));
@@ -206,6 +206,36 @@ TEST_F(Lizenzdialog, FromTheBuildFolderShowsTheSourceTreesFile) {
         EXPECT_TRUE(datei.readAll().contains("GNU LESSER GENERAL PUBLIC LICENSE"));
     });
     EXPECT_TRUE(gesehen);
+}
+
+// The file that is installed and shown holds the GNU licences word for word, each once, and
+// the notices of the source tree's file around them.
+TEST(Lizenzdatei, HoldsTheGnuLicencesWordForWordBetweenTheNotices) {
+    const auto lesen = [](const QString& pfad) {
+        QFile f(pfad);
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << pfad.toStdString();
+        return f.readAll();
+    };
+    const QByteArray datei = lesen(QStringLiteral(VENTROLO_LIZENZDATEI));
+    for (const char* name : {"LGPL-3", "GPL-3", "LGPL-2.1"}) {
+        SCOPED_TRACE(name);
+        const QByteArray text =
+            lesen(QStringLiteral(VENTROLO_GNU_LIZENZEN) + u'/' + QLatin1String(name)).trimmed();
+        ASSERT_GT(text.size(), 5000); // a whole licence, not a stub
+        EXPECT_EQ(datei.count(text), 1);
+    }
+    EXPECT_FALSE(datei.contains("@GNU_LIZENZTEXTE@"));
+    const QByteArray quelle = lesen(QStringLiteral(VENTROLO_LIZENZ_QUELLTEXT));
+    const qsizetype marke = quelle.indexOf("@GNU_LIZENZTEXTE@\n");
+    ASSERT_GT(marke, 0);
+    EXPECT_TRUE(datei.startsWith(quelle.left(marke)));
+    EXPECT_TRUE(datei.endsWith(quelle.mid(marke + 18)));
+    // Appendix A is followed by B, B by D, D by E.
+    const qsizetype a = datei.indexOf("Appendix A: GNU Lesser General Public License version 3");
+    const qsizetype b = datei.indexOf("Appendix B: GNU General Public License version 3");
+    const qsizetype d = datei.indexOf("Appendix D: GNU Lesser General Public License version 2.1");
+    const qsizetype e = datei.indexOf("Appendix E:");
+    EXPECT_TRUE(a > 0 && a < b && b < d && d < e) << a << " " << b << " " << d << " " << e;
 }
 
 } // namespace
