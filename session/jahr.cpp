@@ -51,6 +51,11 @@ struct Tage {
     std::size_t i(int tag) const { return static_cast<std::size_t>(tag - erster); }
 };
 
+// A saved period's first covered day.
+int erster_tag(const Eintrag& e) {
+    return e.von + 1;
+}
+
 // The current period when its readings are valid, then the saved ones in the history's
 // order: a day covered twice keeps the first that covers it, the one that ends later. Each
 // period covers the days from the one after its earlier reading to its later reading.
@@ -64,22 +69,16 @@ class Perioden {
             mit_jetzt_ = true;
         }
         const Verlauf& v = d._verlauf;
-        von_.reserve(v.size());
-        bis_.reserve(v.size());
-        for (const Eintrag& e : v) {
-            von_.push_back(e.von + 1);
-            bis_.push_back(e.bis);
-        }
         // Where neither the first nor the last days ever grow down the list (a history sorted
         // newest first whose periods do not nest), the periods that reach a run of days lie
         // side by side and are found by halving.
         geordnet_ = true;
-        for (std::size_t k = 1; k < von_.size() && geordnet_; ++k)
-            geordnet_ = von_[k] <= von_[k - 1] && bis_[k] <= bis_[k - 1];
+        for (std::size_t k = 1; k < v.size() && geordnet_; ++k)
+            geordnet_ = v[k].von <= v[k - 1].von && v[k].bis <= v[k - 1].bis;
         std::vector<std::pair<int, int>> bereiche;
         if (mit_jetzt_ && jetzt_.von <= jetzt_.bis) bereiche.emplace_back(jetzt_.von, jetzt_.bis);
-        for (std::size_t k = 0; k < von_.size(); ++k)
-            if (von_[k] <= bis_[k]) bereiche.emplace_back(von_[k], bis_[k]);
+        for (const Eintrag& e : v)
+            if (erster_tag(e) <= e.bis) bereiche.emplace_back(erster_tag(e), e.bis);
         if (bereiche.empty()) return;
         // Every covered day once: the runs by their first day, latest first.
         const auto spaeter = [](const std::pair<int, int>& a, const std::pair<int, int>& b) {
@@ -120,18 +119,17 @@ class Perioden {
         t.ct.assign(n, 0);
         t.abschlag.assign(n, 0);
         if (mit_jetzt_) eintragen(jetzt_, d_._abschlag, t);
-        std::size_t anfang = 0, ende = von_.size();
+        const Verlauf& v = d_._verlauf;
+        auto anfang = v.begin(), ende = v.end();
         if (geordnet_) {
-            anfang = static_cast<std::size_t>(
-                std::partition_point(von_.begin(), von_.end(), [bis](int v) { return v > bis; }) -
-                von_.begin());
-            ende = static_cast<std::size_t>(
-                std::partition_point(bis_.begin(), bis_.end(), [von](int b) { return b >= von; }) -
-                bis_.begin());
+            anfang = std::partition_point(v.begin(), v.end(),
+                                          [bis](const Eintrag& e) { return erster_tag(e) > bis; });
+            ende = std::partition_point(anfang, v.end(),
+                                        [von](const Eintrag& e) { return e.bis >= von; });
         }
-        for (std::size_t k = anfang; k < ende; ++k)
-            if (von_[k] <= bis && bis_[k] >= von && von_[k] <= bis_[k])
-                eintragen(monats_periode(d_._verlauf[k]), d_._verlauf[k].abschlag, t);
+        for (auto e = anfang; e != ende; ++e)
+            if (erster_tag(*e) <= bis && e->bis >= von && erster_tag(*e) <= e->bis)
+                eintragen(monats_periode(*e), e->abschlag, t);
         return t;
     }
 
@@ -162,7 +160,6 @@ class Perioden {
     const Daten& d_;
     bool mit_jetzt_ = false;
     gas::Periode jetzt_;
-    std::vector<int> von_, bis_; // of each saved period, in the history's order
     bool geordnet_ = false;
     int erster_ = 0, letzter_ = -1;
     int tage_ = 0;
