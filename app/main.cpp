@@ -3,7 +3,9 @@
 #include <QLocale>
 #include <QScopeGuard>
 
+#ifdef VENTROLO_FONTCONFIG
 #include <fontconfig/fontconfig.h>
+#endif
 
 #include <csignal>
 #include <cstdlib>
@@ -21,10 +23,14 @@ int main(int argc, char** argv) {
     // the program; ignored, the write just fails and the line is dropped.
     std::signal(SIGPIPE, SIG_IGN);
     g_waehrung = "EUR";
-    // Reading the font configuration and its caches is the largest part of the toolkit's own
-    // start, and only the first text measured needs it: begun here, it runs beside the
-    // application object's construction and the reading of the settings file.
-    std::jthread schriften([] { FcInit(); });
+    // Where fonts come from fontconfig, reading its configuration and caches is the largest part
+    // of the toolkit's own start, and only the first text measured needs it: begun here, it
+    // runs beside the application object's construction and the reading of the settings file.
+    std::jthread schriften([] {
+#ifdef VENTROLO_FONTCONFIG
+        FcInit();
+#endif
+    });
     const auto schriften_fertig = [&schriften] {
         if (schriften.joinable()) schriften.join();
     };
