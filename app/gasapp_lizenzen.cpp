@@ -40,6 +40,9 @@ constexpr Bestandteil kZurLaufzeit[] = {
 constexpr Bestandteil kVomSystem[] = {
     {"Qt 6: libQt6Core, libQt6Gui, libQt6Widgets, libQt6Svg, libQt6PrintSupport", "LGPL-3.0-only"},
     {"ICU: libicuuc, libicudata", "Unicode-DFS-2016"},
+#ifndef __APPLE__
+    {"Fontconfig: libfontconfig", "HPND-sell-variant"},
+#endif
     {"GCC: libstdc++, libgcc_s", "GPL-3.0-only WITH GCC-exception-3.1"},
     {"GNU C Library: libc, libm", "LGPL-2.1-or-later"},
 };
