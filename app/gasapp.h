@@ -65,9 +65,11 @@ class GasApp : public QObject {
 
     // --- Launch, lifecycle and signals (gasapp_start.cpp) ---
     // The start-up sequence once the event loop runs; pfad is the settings file. vor_dem_fenster
-    // runs once the file is read, before the window measures its first text.
+    // runs once the file is read, before the window measures its first text. vorab is the file
+    // read ahead (Sitzung::vorlesen), taken over when it still fits.
     void starten(const std::string& pfad, const std::string& plattform_locale,
-                 const std::function<void()>& vor_dem_fenster = {});
+                 const std::function<void()>& vor_dem_fenster = {},
+                 Sitzung::Vorgelesen* vorab = nullptr);
     // Every way out ends here: remember the position, cancel a pending save, save once.
     void beenden();
     void signaleEinrichten();

@@ -60,7 +60,7 @@ GasApp::~GasApp() {
 }
 
 void GasApp::starten(const std::string& pfad, const std::string& plattform_locale,
-                     const std::function<void()>& vor_dem_fenster) {
+                     const std::function<void()>& vor_dem_fenster, Sitzung::Vorgelesen* vorab) {
     if (_win != nullptr) { // opened anew: the old window and its views go
         kalenderSchliessen();
         if (_speichern != nullptr) _speichern->stop();
@@ -73,7 +73,7 @@ void GasApp::starten(const std::string& pfad, const std::string& plattform_local
     _summe_jahr = -1;
     _ausgewaehlt = -1;
     _sitzung.heute = heute;
-    _sitzung.oeffnen(pfad, plattform_locale);
+    _sitzung.oeffnen(pfad, plattform_locale, vorab);
     qt_uebersetzung_setzen(*this, I18n::instance().code);
     if (vor_dem_fenster) vor_dem_fenster();
     _win = new GasFenster(*this);

@@ -15,8 +15,11 @@
 #include "app/fenster.h"
 #include "app/gasapp.h"
 #include "app/stil.h"
+#include "app/utf8.h"
 #include "i18n/anzeige.h"
+#include "session/sitzung.h"
 #include "settings/datei.h"
+#include "settings/laden.h"
 
 int main(int argc, char** argv) {
     // With standard error closed (ventrolo 2>&1 | true) the first warning or log line would end
@@ -34,6 +37,14 @@ int main(int argc, char** argv) {
     const auto schriften_fertig = [&schriften] {
         if (schriften.joinable()) schriften.join();
     };
+    // The settings file is read beside the application object's construction too. Until it
+    // is known whether this process owns the file, the reading changes nothing in its folder.
+    const std::string pfad =
+        einstellungen_pfad(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"));
+    const std::string plattform_locale = str(QLocale::system().name());
+    Sitzung::Vorgelesen vorab;
+    std::jthread vorlesen(
+        [&] { vorab = Sitzung::vorlesen(pfad, plattform_locale, heute_jetzt()); });
     QApplication app(argc, argv);
     // Fontconfig must not be half read while the application object goes: leaving before that
     // (a second launch that handed over) otherwise lost one of its patterns under the leak
@@ -43,17 +54,16 @@ int main(int argc, char** argv) {
     QApplication::setApplicationName(QStringLiteral("Ventrolo"));
     QApplication::setDesktopFileName(QStringLiteral("example.quillmoor.Ventrolo"));
 
-    const std::string pfad =
-        einstellungen_pfad(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"));
     Einzelinstanz instanz(pfad);
     if (!instanz.erste()) return 0; // the running program comes to the front instead
+    vorlesen.join();                // the catalogue and the currency it chose are used from here on
 
     // Declared after the application object, so its windows go while the application still
     // exists: a menu or window that was ever shown holds a native window that needs it.
     GasApp controller;
     QObject::connect(&app, &QApplication::aboutToQuit, &controller,
                      [&controller] { controller.beenden(); });
-    controller.starten(pfad, str(QLocale::system().name()), schriften_fertig);
+    controller.starten(pfad, plattform_locale, schriften_fertig, &vorab);
     instanz.fenster(controller._win);
     controller.signaleEinrichten();
     return app.exec() == 0 ? 0 : 1;

@@ -17,6 +17,7 @@
 #include "i18n/i18n.h"
 #include "session/ablesungen_csv.h"
 #include "session/rechnung.h"
+#include "settings/datei.h"
 #include "settings/grenzen.h"
 #include "settings/speichern.h"
 #include "settings/werte.h"
@@ -76,22 +77,51 @@ Sitzung::Sitzung(Uhr uhr) : uhr_(std::move(uhr)) {
     vorher_ = erfassen();
 }
 
-void Sitzung::oeffnen(const std::string& pfad, const std::string& plattform_locale) {
-    d_ = Daten();
-    startwerte(d_);
-    d_._pfad = pfad;
+namespace {
+
+// The presets, the file and the history in order: what opening a file reads.
+bool lesen(Daten& d, const std::string& pfad, const std::string& plattform_locale, int heute,
+           bool nur_lesen) {
+    d = Daten();
+    startwerte(d);
+    d._pfad = pfad;
     LadeUmgebung u;
-    u.heute = heute;
+    u.heute = [heute] { return heute; };
     u.plattform_locale = plattform_locale;
     u.auswahl = [](const std::string& sprache, const std::string& waehrung) {
         I18n::instance().set_language(sprache);
         g_waehrung = waehrung;
     };
-    laden(d_, u);
-    const Verlauf::Liste& liste = d_._verlauf.liste();
+    u.nur_lesen = nur_lesen;
+    if (!laden(d, u)) return false;
+    const Verlauf::Liste& liste = d._verlauf.liste();
     if (!std::is_sorted(liste.begin(), liste.end(), frueher_im_verlauf)) {
-        auto& l = d_._verlauf.aendern();
+        auto& l = d._verlauf.aendern();
         std::sort(l.begin(), l.end(), frueher_im_verlauf);
+    }
+    return true;
+}
+
+} // namespace
+
+Sitzung::Vorgelesen Sitzung::vorlesen(const std::string& pfad, const std::string& plattform_locale,
+                                      int heute) {
+    Vorgelesen v;
+    v.plattform_locale = plattform_locale;
+    v.heute = heute;
+    v.vollstaendig = lesen(v.d, pfad, plattform_locale, heute, true);
+    return v;
+}
+
+void Sitzung::oeffnen(const std::string& pfad, const std::string& plattform_locale,
+                      Vorgelesen* vorab) {
+    const int tag = heute();
+    if (vorab != nullptr && vorab->vollstaendig && vorab->d._pfad == pfad &&
+        vorab->plattform_locale == plattform_locale && vorab->heute == tag) {
+        d_ = std::move(vorab->d);
+        reste_entfernen(pfad);
+    } else {
+        lesen(d_, pfad, plattform_locale, tag, false);
     }
     undo_.clear();
     redo_.clear();

@@ -120,9 +120,24 @@ class Sitzung {
     // The document as it stands.
     const Daten& daten() const { return d_; }
 
+    // The file read ahead of the launch, so the reading runs beside the toolkit's start.
+    struct Vorgelesen {
+        Daten d;
+        std::string plattform_locale;
+        int heute = 0;
+        bool vollstaendig = false; // false: a damaged file waits to be moved aside
+    };
+    // Reads the file at pfad as oeffnen does, without touching its folder, and makes the
+    // language and currency chosen there active. Safe on another thread while nothing else
+    // uses the catalogue or the currency.
+    static Vorgelesen vorlesen(const std::string& pfad, const std::string& plattform_locale,
+                               int heute);
+
     // The launch: the presets, the file at pfad, the history in order, the language and
-    // currency chosen there made active, and the undo baseline.
-    void oeffnen(const std::string& pfad, const std::string& plattform_locale);
+    // currency chosen there made active, and the undo baseline. A read-ahead of the same file,
+    // locale and day is taken over; the folder is tidied as a load would.
+    void oeffnen(const std::string& pfad, const std::string& plattform_locale,
+                 Vorgelesen* vorab = nullptr);
     // Writes the settings file unless that could lose data (see speichern in settings); the
     // report says what the status line should show.
     Speicherbericht speichern();

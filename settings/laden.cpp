@@ -214,8 +214,8 @@ std::string system_locale(const std::string& plattform) {
     return plattform;
 }
 
-void laden(Daten& d, const LadeUmgebung& u) {
-    reste_entfernen(d._pfad);
+bool laden(Daten& d, const LadeUmgebung& u) {
+    if (!u.nur_lesen) reste_entfernen(d._pfad);
     d._neu_tag = u.heute();
     d._waehrung = gas::waehrung_aus_locale(system_locale(u.plattform_locale));
     // The texts below are written in the chosen language, so the caller applies the
@@ -242,12 +242,13 @@ void laden(Daten& d, const LadeUmgebung& u) {
                           "; Speichern zurückgehalten");
             }
         } else {
+            if (u.nur_lesen) return false;
             const std::string sicherung =
                 beiseitelegen(d, u.jetzt(), gelesen == Lesen::fehler ? fehlernummer : 0);
             d._meldung_start = !sicherung.empty() ? i18n.trf("status.file_broken", {sicherung})
                                                   : sperre_meldung(d._datei);
         }
-        return;
+        return true;
     }
     d._datei.bekannt = kennung;
     const Ini& ini = leser.rest;
@@ -288,4 +289,5 @@ void laden(Daten& d, const LadeUmgebung& u) {
                          static_cast<double>(ganzzahl_wert(ini, "fenster", "y", 0))};
         d._geo_da = true;
     }
+    return true;
 }
