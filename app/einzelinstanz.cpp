@@ -194,10 +194,16 @@ QString Einzelinstanz::servername(const std::string& ordner) {
            QString::fromLatin1(kennung);
 }
 
+void Einzelinstanz::sperreVersuchen() {
+    vorversuch_ = sperre_.tryLock(0);
+}
+
 bool Einzelinstanz::erste() {
     const auto ende = Uhr::now() + kGeduld;
     for (;;) {
-        if (sperre_.tryLock(0)) {
+        const bool gesperrt = vorversuch_ ? *vorversuch_ : sperre_.tryLock(0);
+        vorversuch_.reset();
+        if (gesperrt) {
             // A socket left by a program that died would stop listen.
             ::unlink(dateiname(name_).c_str());
             zuhoeren();

@@ -9,6 +9,7 @@
 #include <QWidget>
 
 #include <list>
+#include <optional>
 #include <string>
 
 class QSocketNotifier;
@@ -25,6 +26,10 @@ class Einzelinstanz : public QObject {
     // of a process that died), or no lock can be made there and no running one answers.
     // False when a running one was reached and took the request: this process should end.
     bool erste();
+    // Makes the first attempt at the lock, on any thread, before erste, which then begins with
+    // its result. Making the lock waits for the disk; begun early, that wait runs beside the
+    // toolkit's start.
+    void sperreVersuchen();
 
     // The window that a later launch brings to the front.
     void fenster(QWidget* w) { fenster_ = w; }
@@ -54,6 +59,7 @@ class Einzelinstanz : public QObject {
     std::string ordner_;
     QString name_;
     QLockFile sperre_;
+    std::optional<bool> vorversuch_; // the result of sperreVersuchen, for erste's first round
     int hoerer_ = -1;
     bool gebunden_ = false; // the socket file is this process's, to remove when it ends
     QSocketNotifier* hoerer_melder_ = nullptr;

@@ -9,6 +9,7 @@
 
 #include <csignal>
 #include <cstdlib>
+#include <memory>
 #include <thread>
 
 #include "app/einzelinstanz.h"
@@ -37,26 +38,33 @@ int main(int argc, char** argv) {
     const auto schriften_fertig = [&schriften] {
         if (schriften.joinable()) schriften.join();
     };
-    // The settings file is read beside the application object's construction too. Until it
-    // is known whether this process owns the file, the reading changes nothing in its folder.
+    // The lock on the settings file and the file itself are taken beside the application
+    // object's construction too. Until it is known whether this process owns the file, the
+    // reading changes nothing in its folder.
     const std::string pfad =
         einstellungen_pfad(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"));
     const std::string plattform_locale = str(QLocale::system().name());
+    auto instanz = std::make_unique<Einzelinstanz>(pfad);
     Sitzung::Vorgelesen vorab;
-    std::jthread vorlesen(
-        [&] { vorab = Sitzung::vorlesen(pfad, plattform_locale, heute_jetzt()); });
+    std::jthread vorlesen([&] {
+        instanz->sperreVersuchen();
+        vorab = Sitzung::vorlesen(pfad, plattform_locale, heute_jetzt());
+    });
     QApplication app(argc, argv);
     // Fontconfig must not be half read while the application object goes: leaving before that
     // (a second launch that handed over) otherwise lost one of its patterns under the leak
     // checker. Declared after the application object, this waits before it is destroyed.
     const auto vor_dem_ende = qScopeGuard(schriften_fertig);
+    // The single-instance listener's notifiers belong to the application's event loop, so it
+    // goes before the application object; it still holds the lock while the window saves.
+    const auto instanz_weg = qScopeGuard([&instanz] { instanz.reset(); });
     QApplication::setStyle(new GasStil);
     QApplication::setApplicationName(QStringLiteral("Ventrolo"));
     QApplication::setDesktopFileName(QStringLiteral("example.quillmoor.Ventrolo"));
 
-    Einzelinstanz instanz(pfad);
-    if (!instanz.erste()) return 0; // the running program comes to the front instead
-    vorlesen.join();                // the catalogue and the currency it chose are used from here on
+    // From here on the lock's state and the catalogue and currency the reading chose are used.
+    vorlesen.join();
+    if (!instanz->erste()) return 0; // the running program comes to the front instead
 
     // Declared after the application object, so its windows go while the application still
     // exists: a menu or window that was ever shown holds a native window that needs it.
@@ -64,7 +72,7 @@ int main(int argc, char** argv) {
     QObject::connect(&app, &QApplication::aboutToQuit, &controller,
                      [&controller] { controller.beenden(); });
     controller.starten(pfad, plattform_locale, schriften_fertig, &vorab);
-    instanz.fenster(controller._win);
+    instanz->fenster(controller._win);
     controller.signaleEinrichten();
     return app.exec() == 0 ? 0 : 1;
 }

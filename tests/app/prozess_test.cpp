@@ -232,6 +232,27 @@ TEST(Programm, TheRunningWindowComesToTheFront) {
     EXPECT_FALSE(QFile::exists(heim.datei())) << "the second launch loaded and saved";
 }
 
+// A second launch reads the file ahead while it does not yet know that another program owns
+// it: it must leave a damaged file where it lies and not take the running one's temporary file.
+TEST(Programm, ASecondLaunchChangesNothingInTheFolder) {
+    Heim heim;
+    Einzelinstanz laufend(heim.datei().toStdString());
+    ASSERT_TRUE(laufend.erste());
+    QSignalSpy geweckt(&laufend, &Einzelinstanz::geweckt);
+    const QDir ordner = QFileInfo(heim.datei()).absoluteDir();
+    schreiben(heim.datei(), "kaputt\n");
+    schreiben(ordner.filePath(QStringLiteral(".einstellungen.ini.tmp-Ab3xY9")), "halb");
+    const QStringList vorher = ordner.entryList(QDir::Files | QDir::Hidden, QDir::Name);
+
+    Programm b(heim);
+    b.starten();
+    WARTE_BIS_MS(!b.laeuft(), 20000);
+    EXPECT_TRUE(b.normal_beendet()) << b.wie_beendet() << "\n" << b.protokoll();
+    EXPECT_EQ(geweckt.count(), 1);
+    EXPECT_EQ(ordner.entryList(QDir::Files | QDir::Hidden, QDir::Name), vorher);
+    EXPECT_EQ(lesen(heim.datei()), "kaputt\n");
+}
+
 // A sync tool restores a copy, or an editor changes the file, while the program runs.
 TEST(Programm, AVersionSomeoneElseWroteIsKeptBesideTheFile) {
     Heim heim;
