@@ -125,7 +125,7 @@ class Sitzung {
         Daten d;
         std::string plattform_locale;
         int heute = 0;
-        bool vollstaendig = false; // false: a damaged file waits to be moved aside
+        bool vollstaendig = false; // false: the load has more to do than read
     };
     // Reads the file at pfad as oeffnen does, without touching its folder, and makes the
     // language and currency chosen there active. Safe on another thread while nothing else

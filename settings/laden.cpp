@@ -236,6 +236,7 @@ bool laden(Daten& d, const LadeUmgebung& u) {
         d._tarifname = i18n.tr("default.tariff_name");
         if (gelesen == Lesen::fehlt) {
             if (verweis_ohne_ziel(d._pfad, d._datei.verweisziel)) {
+                if (u.nur_lesen) return false; // logged once, by the load that counts
                 d._datei.sperre = Sperre::verweis;
                 d._meldung_start = sperre_meldung(d._datei);
                 protokoll("Einstellungen: Verweisziel fehlt: " + d._datei.verweisziel +

@@ -25,9 +25,9 @@ struct LadeUmgebung {
     // caller makes them active there. Texts laden writes afterwards (the tariff name of a
     // first start, messages, readings) are in the format active after the call.
     std::function<void(const std::string& sprache, const std::string& waehrung)> auswahl;
-    // Reads and changes nothing in the folder: the leftovers of an interrupted save stay, and a
-    // damaged file stays in place (laden then returns false). For reading ahead while another
-    // running program may still own the file.
+    // Only reads: the leftovers of an interrupted save stay, and where a load would do more (move
+    // a damaged file aside, log a link without target) laden returns false instead. For reading
+    // ahead while another running program may still own the file.
     bool nur_lesen = false;
 };
 
@@ -37,7 +37,7 @@ void startwerte(Daten& d);
 // Reads the file at d._pfad into d, with the language and currency choice in d._sprache and
 // d._waehrung. Never fails: a missing file keeps the presets; a damaged one is moved aside and
 // reported in d._meldung_start. Sets no global state itself. Returns false only when
-// u.nur_lesen held back moving a damaged file aside: d is then incomplete, to be loaded again.
+// u.nur_lesen held back part of the load: d is then incomplete, to be loaded again.
 bool laden(Daten& d, const LadeUmgebung& u = {});
 
 // LC_ALL, LC_MONETARY, LANG: the first that is set, not empty and neither C nor POSIX;

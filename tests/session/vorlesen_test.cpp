@@ -6,6 +6,7 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include "core/kalender.h"
 #include "fuzz/rundreise.h"
@@ -93,6 +94,23 @@ TEST_F(Vorlesen, ADamagedFileStaysUntilTheSessionOpensIt) {
     EXPECT_EQ(danach[0].rfind("einstellungen.ini.kaputt-", 0), 0u) << danach[0];
     EXPECT_NE(s.daten()._meldung_start.find(danach[0]), std::string::npos)
         << s.daten()._meldung_start;
+}
+
+// The system log hears of a link without target once, from the launch that owns the file.
+TEST_F(Vorlesen, ALinkWithoutTargetIsLoggedOnlyWhenOpened) {
+    ASSERT_EQ(::symlink((ordner / "fehlt/einstellungen.ini").c_str(), pfad().c_str()), 0);
+    ::testing::internal::CaptureStderr();
+    Sitzung::Vorgelesen vorab = Sitzung::vorlesen(pfad(), "en_GB", kHeute);
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+    EXPECT_FALSE(vorab.vollstaendig);
+
+    Sitzung s;
+    s.heute = [] { return kHeute; };
+    ::testing::internal::CaptureStderr();
+    s.oeffnen(pfad(), "en_GB", &vorab);
+    const std::string protokoll = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(protokoll.find("Verweisziel fehlt"), std::string::npos) << protokoll;
+    EXPECT_EQ(s.daten()._datei.sperre, Sperre::verweis);
 }
 
 TEST_F(Vorlesen, AReadAheadOfAnotherFileLocaleOrDayIsNotTaken) {
