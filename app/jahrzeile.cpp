@@ -75,6 +75,12 @@ QSize GasJahrZeile::sizeHint() const {
     return {breite + rand.left() + rand.right(), satz_hoehe_ + rand.top() + rand.bottom()};
 }
 
+int GasJahrZeile::heightForWidth(int breite) const {
+    const QMargins rand = contentsMargins();
+    gesetzt(breite - rand.left() - rand.right());
+    return satz_hoehe_ + rand.top() + rand.bottom();
+}
+
 QSize GasJahrZeile::minimumSizeHint() const {
     return {0, fontMetrics().height()};
 }

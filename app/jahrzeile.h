@@ -29,6 +29,9 @@ class GasJahrZeile : public QLabel {
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
+    // The height of the runs themselves at that width: the label's own would lay out its plain
+    // text a second time, without the bold runs that may wrap sooner.
+    int heightForWidth(int breite) const override;
 
   protected:
     void paintEvent(QPaintEvent* ereignis) override;

@@ -83,6 +83,27 @@ TEST(Abrechnungsjahr, TheCardLineInEnglishAndGerman) {
     }
 }
 
+// The layout asks for the line's height at the card's width: a bold run is wider than its
+// plain text, so the height is that of the runs as drawn, which may wrap a line sooner.
+TEST(Abrechnungsjahr, TheLinesHeightIsThatOfItsRunsAtTheWidth) {
+    GasJahrZeile z;
+    z.setContentsMargins(2, 3, 2, 3);
+    const QString worte = QStringLiteral("in the red: 100.00 behind on the payments");
+    GasJahrZeile::Teil fett;
+    fett.text = worte;
+    fett.fett = true;
+    z.setzen({fett});
+    const int zeile = QFontMetrics(z.font()).height();
+    // Wide enough for the plain text in one line, not for the bold one.
+    const int breite = QFontMetrics(z.font()).horizontalAdvance(worte) + 1 + 4;
+    QFont f = z.font();
+    f.setBold(true);
+    ASSERT_GT(QFontMetrics(f).horizontalAdvance(worte), breite - 4);
+    ASSERT_TRUE(z.hasHeightForWidth());
+    EXPECT_GE(z.heightForWidth(breite), 2 * zeile + 6);
+    EXPECT_LT(z.heightForWidth(10000), 2 * zeile + 6);
+}
+
 TEST(Abrechnungsjahr, TheTariffCardsFieldsChangeTheYearOneStepEach) {
     TestFenster f;
     vorbereiten(f);
