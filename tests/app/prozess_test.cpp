@@ -159,6 +159,16 @@ void beenden(Programm& p) {
     EXPECT_TRUE(p.normal_beendet()) << p.wie_beendet() << "\n" << p.protokoll();
 }
 
+// Runs a program on heim's file until it has saved, then kills it; assertions inside end
+// only this helper, so callers wrap it in ASSERT_NO_FATAL_FAILURE.
+void getoetet(const Heim& heim) {
+    Programm a(heim);
+    a.starten();
+    WARTE_BIS_MS(umgeschrieben(heim.datei()), 20000);
+    a.signal(SIGKILL);
+    ASSERT_TRUE(a.prozess().waitForFinished(5000));
+}
+
 // ---- one program per settings file ----
 
 // Otherwise A adds a period, B starts and quits after A: A's period is gone without a word.
@@ -195,11 +205,7 @@ TEST(Programm, ProgramsOnDifferentFilesRunSideBySide) {
 // A program that was killed leaves its lock behind; the next launch takes it over.
 TEST(Programm, TheLockOfAKilledProgramIsTakenOver) {
     Heim heim;
-    Programm a(heim);
-    a.starten();
-    WARTE_BIS_MS(umgeschrieben(heim.datei()), 20000);
-    a.signal(SIGKILL);
-    ASSERT_TRUE(a.prozess().waitForFinished(5000));
+    ASSERT_NO_FATAL_FAILURE(getoetet(heim));
     ASSERT_TRUE(QFile::exists(heim.datei() + QStringLiteral(".lock")));
     QFile::remove(heim.datei());
 
@@ -329,11 +335,7 @@ struct Kunde {
 // listen and every later launch would wait ten seconds and give up.
 TEST(Programm, TheSocketOfAKilledProgramIsReplaced) {
     Heim heim;
-    Programm a(heim);
-    a.starten();
-    WARTE_BIS_MS(umgeschrieben(heim.datei()), 20000);
-    a.signal(SIGKILL);
-    ASSERT_TRUE(a.prozess().waitForFinished(5000));
+    ASSERT_NO_FATAL_FAILURE(getoetet(heim));
     ASSERT_TRUE(QFileInfo::exists(QFile::decodeName(sockel_pfad(heim).c_str())));
 
     Einzelinstanz laufend(heim.datei().toStdString());
