@@ -2,8 +2,15 @@
 #include "app/fenster.h"
 
 #include <QApplication>
+#include <QBackingStore>
 #include <QCloseEvent>
 #include <QGuiApplication>
+#include <QImage>
+
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <cstdint>
 
 #include "app/gasapp.h"
 
@@ -45,6 +52,29 @@ void GasFenster::paintEvent(QPaintEvent* ereignis) {
     if (gemalt_) return;
     gemalt_ = true;
     emit erstesBild();
+}
+
+void GasFenster::bildspeicherVorbereiten() {
+    if (einblenden_.joinable()) return;
+    winId(); // the native window, which show() would make, owns the backing store
+    QBackingStore* speicher = backingStore();
+    if (speicher == nullptr) return;
+    // The first paint keeps a store of the window's size; the first touch of each of its
+    // pages costs microseconds, which for a window of this size adds up to milliseconds.
+    speicher->resize(size());
+#ifdef MADV_POPULATE_WRITE
+    const auto* bild = dynamic_cast<const QImage*>(speicher->paintDevice());
+    if (bild == nullptr || bild->isNull()) return;
+    const auto seite = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
+    const auto anfang = reinterpret_cast<std::uintptr_t>(bild->constBits()) & ~(seite - 1);
+    const auto ende = reinterpret_cast<std::uintptr_t>(bild->constBits()) +
+                      static_cast<std::uintptr_t>(bild->sizeInBytes());
+    // Populating only maps pages in and leaves their contents alone, so it may run while this
+    // thread paints, and it is harmless if the store is replaced meanwhile.
+    einblenden_ = std::jthread([anfang, ende] {
+        madvise(reinterpret_cast<void*>(anfang), ende - anfang, MADV_POPULATE_WRITE);
+    });
+#endif
 }
 
 bool positionen_moeglich() {

@@ -88,6 +88,7 @@ void GasApp::starten(const std::string& pfad, const std::string& plattform_local
     inhaltBauen();
     fensterPlatzieren();
     if (!daten()._meldung_start.empty()) status(daten()._meldung_start);
+    _win->bildspeicherVorbereiten();
     _win->show();
     _win->raise();
     _win->activateWindow();

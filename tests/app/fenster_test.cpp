@@ -3,7 +3,9 @@
 #include <QAbstractButton>
 #include <QAccessible>
 #include <QApplication>
+#include <QBackingStore>
 #include <QComboBox>
+#include <QImage>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
@@ -233,6 +235,43 @@ TEST(Fenster, TheSizeStaysAsTheUserWorksAndTheTopCardsAreEquallyWide) {
         a._aUndo->trigger();
         pruefen("the removal undone");
     }
+}
+
+// The window's pixel memory made before showing is the one its first frame is painted into,
+// and it holds the same picture as that of a window shown without it.
+TEST(Fenster, TheFirstFrameIsPaintedIntoThePixelMemoryPreparedBeforeShowing) {
+    TestFenster f;
+    const auto erster_frame = [&f](bool vorbereiten, const uchar** vorbereitet) {
+        GasFenster w(f.app);
+        auto* inhalt = new QLabel(QStringLiteral("Ventrolo 1,234.56 €"));
+        w.setCentralWidget(inhalt);
+        w.setFixedSize(420, 160);
+        if (vorbereiten) {
+            w.bildspeicherVorbereiten();
+            const auto* bild = dynamic_cast<const QImage*>(w.backingStore()->paintDevice());
+            EXPECT_NE(bild, nullptr);
+            if (bild == nullptr) return QImage();
+            EXPECT_EQ(bild->size(), w.size() * w.devicePixelRatio());
+            *vorbereitet = bild->constBits();
+        }
+        bool gemalt = false;
+        QObject::connect(&w, &GasFenster::erstesBild, [&gemalt] { gemalt = true; });
+        w.show();
+        EXPECT_TRUE(QTest::qWaitFor([&gemalt] { return gemalt; }, 5000));
+        QCoreApplication::processEvents();
+        const auto* bild = dynamic_cast<const QImage*>(w.backingStore()->paintDevice());
+        EXPECT_NE(bild, nullptr);
+        if (bild == nullptr) return QImage();
+        if (vorbereiten) {
+            EXPECT_EQ(bild->constBits(), *vorbereitet);
+        }
+        return bild->copy();
+    };
+    const uchar* vorbereitet = nullptr;
+    const QImage mit = erster_frame(true, &vorbereitet);
+    const QImage ohne = erster_frame(false, nullptr);
+    ASSERT_FALSE(mit.isNull());
+    EXPECT_EQ(mit, ohne);
 }
 
 // The saved-periods list starts as wide as every period of four-digit amounts and readings,
