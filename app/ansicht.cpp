@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include "app/gasapp.h"
+#include "app/text.h"
 
 GasKarte::GasKarte(QWidget* eltern) : QFrame(eltern) {}
 
@@ -52,10 +53,7 @@ QFont fett(int groesse) {
 }
 
 QLabel* label(const std::string& text) {
-    auto* l = new QLabel(q(text));
-    l->setTextFormat(Qt::PlainText);
-    l->setTextInteractionFlags(Qt::NoTextInteraction);
-    return l;
+    return new GasText(q(text));
 }
 
 QLabel* klein(const std::string& text) {
