@@ -194,8 +194,9 @@ QString Einzelinstanz::servername(const std::string& ordner) {
            QString::fromLatin1(kennung);
 }
 
-void Einzelinstanz::sperreVersuchen() {
+bool Einzelinstanz::sperreVersuchen() {
     vorversuch_ = sperre_.tryLock(0);
+    return *vorversuch_;
 }
 
 bool Einzelinstanz::erste() {

@@ -28,8 +28,8 @@ class Einzelinstanz : public QObject {
     bool erste();
     // Makes the first attempt at the lock, on any thread, before erste, which then begins with
     // its result. Making the lock waits for the disk; begun early, that wait runs beside the
-    // toolkit's start.
-    void sperreVersuchen();
+    // toolkit's start. True when this process holds the lock from now on.
+    bool sperreVersuchen();
 
     // The window that a later launch brings to the front.
     void fenster(QWidget* w) { fenster_ = w; }

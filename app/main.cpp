@@ -39,16 +39,18 @@ int main(int argc, char** argv) {
         if (schriften.joinable()) schriften.join();
     };
     // The lock on the settings file and the file itself are taken beside the application
-    // object's construction too. Until it is known whether this process owns the file, the
-    // reading changes nothing in its folder.
+    // object's construction too. The reading changes nothing in the file's folder; the launch
+    // does that once it takes the result over.
     const std::string pfad =
         einstellungen_pfad(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"));
     const std::string plattform_locale = str(QLocale::system().name());
     auto instanz = std::make_unique<Einzelinstanz>(pfad);
     Sitzung::Vorgelesen vorab;
     std::jthread vorlesen([&] {
-        instanz->sperreVersuchen();
-        vorab = Sitzung::vorlesen(pfad, plattform_locale, heute_jetzt());
+        // Read ahead only under the lock: a program that still holds it may save once more
+        // before this one gets it, and that version is the one to open.
+        if (instanz->sperreVersuchen())
+            vorab = Sitzung::vorlesen(pfad, plattform_locale, heute_jetzt());
     });
     QApplication app(argc, argv);
     // Fontconfig must not be half read while the application object goes: leaving before that

@@ -27,7 +27,7 @@ struct LadeUmgebung {
     std::function<void(const std::string& sprache, const std::string& waehrung)> auswahl;
     // Only reads: the leftovers of an interrupted save stay, and where a load would do more (move
     // a damaged file aside, log a link without target) laden returns false instead. For reading
-    // ahead while another running program may still own the file.
+    // ahead on another thread; the launch then does the rest once.
     bool nur_lesen = false;
 };
 

@@ -4,6 +4,7 @@
 // someone else's version), and the ways it is ended (a broken standard error, a second Ctrl-C).
 #include <QDir>
 #include <QFile>
+#include <QLockFile>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -257,6 +258,30 @@ TEST(Programm, ASecondLaunchChangesNothingInTheFolder) {
     EXPECT_EQ(geweckt.count(), 1);
     EXPECT_EQ(ordner.entryList(QDir::Files | QDir::Hidden, QDir::Name), vorher);
     EXPECT_EQ(lesen(heim.datei()), "kaputt\n");
+}
+
+// A program quitting still holds the lock and saves once more while the next launch waits for
+// it; that launch opens the file as the lock leaves it, not as it was when the launch began.
+TEST(Programm, ALaunchWaitingForTheLockOpensTheFileAsItIsLeft) {
+    Heim heim;
+    schreiben(heim.datei(), "[allgemein]\nsprache=en\n[tarif]\nanbieter=Vorher\n");
+    QLockFile halter(heim.datei() + QStringLiteral(".lock"));
+    ASSERT_TRUE(halter.tryLock(0));
+    Programm b(heim);
+    b.starten();
+    QTest::qWait(1500); // b has tried the lock and waits for it
+    ASSERT_TRUE(b.laeuft()) << b.wie_beendet() << "\n" << b.protokoll();
+    const QString neu = heim.datei() + QStringLiteral(".neu");
+    schreiben(neu, "[allgemein]\nsprache=en\n[tarif]\nanbieter=Zuletzt\n");
+    ASSERT_EQ(std::rename(neu.toLocal8Bit().constData(), heim.datei().toLocal8Bit().constData()),
+              0);
+    halter.unlock();
+    WARTE_BIS_MS(umgeschrieben(heim.datei()), 20000);
+    beenden(b);
+    EXPECT_NE(lesen(heim.datei()).find("anbieter=Zuletzt"), std::string::npos)
+        << lesen(heim.datei());
+    EXPECT_TRUE(mit_anfang(heim.ordner(), QStringLiteral("einstellungen.ini.extern-")).isEmpty())
+        << b.protokoll();
 }
 
 // A sync tool restores a copy, or an editor changes the file, while the program runs.
