@@ -239,8 +239,8 @@ TEST(Programm, TheRunningWindowComesToTheFront) {
     EXPECT_FALSE(QFile::exists(heim.datei())) << "the second launch loaded and saved";
 }
 
-// A second launch reads the file ahead while it does not yet know that another program owns
-// it: it must leave a damaged file where it lies and not take the running one's temporary file.
+// A second launch finds another program holding the file: it must leave a damaged file where it
+// lies and not take the running one's temporary file.
 TEST(Programm, ASecondLaunchChangesNothingInTheFolder) {
     Heim heim;
     Einzelinstanz laufend(heim.datei().toStdString());
