@@ -15,7 +15,7 @@ bool GasText::einfach() const {
 }
 
 QSize GasText::messen() const {
-    Mass jetzt;
+    Schluessel jetzt;
     jetzt.text = text();
     jetzt.schrift = font();
     jetzt.ausrichtung = static_cast<int>(QStyle::visualAlignment(layoutDirection(), alignment()));
@@ -25,11 +25,7 @@ QSize GasText::messen() const {
     jetzt.mnemonik = buddy() != nullptr && jetzt.text.contains(u'&');
     jetzt.innen = contentsMargins();
     jetzt.minimum = minimumSize();
-    if (gemessen_ && jetzt.text == mass_.text && jetzt.schrift == mass_.schrift &&
-        jetzt.ausrichtung == mass_.ausrichtung && jetzt.rand == mass_.rand &&
-        jetzt.einzug == mass_.einzug && jetzt.mnemonik == mass_.mnemonik &&
-        jetzt.innen == mass_.innen && jetzt.minimum == mass_.minimum)
-        return mass_.groesse;
+    if (gemessen_ == jetzt) return groesse_;
 
     // The measure QLabel takes for a text that does not wrap: the text's box, the margin on
     // each side, the indent on the sides the text is aligned to, the contents margins.
@@ -44,12 +40,11 @@ QSize GasText::messen() const {
     const int breite = 2000 - waagrecht - (jetzt.innen.left() + jetzt.innen.right());
     const QRect kasten =
         QFontMetrics(jetzt.schrift).boundingRect(0, 0, breite, 2000, flaggen, jetzt.text);
-    jetzt.groesse = QSize(kasten.width() + waagrecht + jetzt.innen.left() + jetzt.innen.right(),
-                          kasten.height() + senkrecht + jetzt.innen.top() + jetzt.innen.bottom())
-                        .expandedTo(jetzt.minimum);
-    mass_ = std::move(jetzt);
-    gemessen_ = true;
-    return mass_.groesse;
+    groesse_ = QSize(kasten.width() + waagrecht + jetzt.innen.left() + jetzt.innen.right(),
+                     kasten.height() + senkrecht + jetzt.innen.top() + jetzt.innen.bottom())
+                   .expandedTo(jetzt.minimum);
+    gemessen_ = std::move(jetzt);
+    return groesse_;
 }
 
 QSize GasText::sizeHint() const {

@@ -9,6 +9,8 @@
 #include <QSize>
 #include <QString>
 
+#include <optional>
+
 class GasText : public QLabel {
   public:
     explicit GasText(const QString& text, QWidget* eltern = nullptr);
@@ -17,8 +19,8 @@ class GasText : public QLabel {
     QSize minimumSizeHint() const override;
 
   private:
-    // Everything the size depends on, and the size it gave.
-    struct Mass {
+    // Everything the size depends on.
+    struct Schluessel {
         QString text;
         QFont schrift;
         int ausrichtung = 0;
@@ -27,7 +29,7 @@ class GasText : public QLabel {
         bool mnemonik = false;
         QMargins innen;
         QSize minimum;
-        QSize groesse;
+        bool operator==(const Schluessel&) const = default;
     };
 
     // Whether this label is one the measure below covers: plain text that does not wrap, no
@@ -35,6 +37,6 @@ class GasText : public QLabel {
     bool einfach() const;
     QSize messen() const;
 
-    mutable Mass mass_;
-    mutable bool gemessen_ = false;
+    mutable std::optional<Schluessel> gemessen_; // what groesse_ was measured for
+    mutable QSize groesse_;
 };
