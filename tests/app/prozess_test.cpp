@@ -102,6 +102,14 @@ class Programm {
         }
         p_.setProcessEnvironment(umgebung);
         const bool niemand = ohne_rechte && als_root();
+        if (niemand) {
+            // The build folder may lie where nobody cannot reach it (root's home is 0700), so
+            // nobody runs a copy from the test's home.
+            programm_ = heim.basis.filePath(QStringLiteral("ventrolo"));
+            if (!QFile::exists(programm_))
+                QFile::copy(QStringLiteral(VENTROLO_PROGRAMM), programm_);
+            ::chmod(programm_.toLocal8Bit().constData(), 0755);
+        }
         p_.setChildProcessModifier([niemand, fehlerausgabe] {
             if (fehlerausgabe >= 0) ::dup2(fehlerausgabe, STDERR_FILENO);
             if (niemand && (::setgroups(0, nullptr) != 0 || ::setgid(kNiemand) != 0 ||
@@ -117,7 +125,7 @@ class Programm {
     }
 
     void starten() {
-        p_.start(QStringLiteral(VENTROLO_PROGRAMM), {});
+        p_.start(programm_, {});
         ASSERT_TRUE(p_.waitForStarted(5000));
     }
     void signal(int nummer) { ::kill(static_cast<pid_t>(p_.processId()), nummer); }
@@ -145,6 +153,7 @@ class Programm {
     QProcess& prozess() { return p_; }
 
   private:
+    QString programm_ = QStringLiteral(VENTROLO_PROGRAMM);
     QProcess p_;
     std::string protokoll_;
 };
