@@ -127,9 +127,13 @@ struct Fall {
 
 } // namespace
 
-// bench_start [program]: another build of Ventrolo in the place of this one, to compare two.
+// bench_start [program [other]]: another build of Ventrolo in the place of this one; with a
+// second build, that one in the place of the minimal Qt program, to compare the two directly.
 int main(int argc, char** argv) {
     const std::string ventrolo = argc > 1 ? argv[1] : VENTROLO_PROGRAMM;
+    const bool zwei_bauten = argc > 2;
+    const std::string referenz = zwei_bauten ? argv[2] : QT_MINIMAL;
+    const std::string referenz_name = zwei_bauten ? "the other build" : "minimal Qt program";
     if (std::getenv("DISPLAY") == nullptr) {
         std::fprintf(stderr, "bench_start needs an X server: run it under xvfb-run -a\n");
         return 2;
@@ -180,12 +184,19 @@ int main(int argc, char** argv) {
     const bool ausfuehrlich = std::getenv("BENCH_AUSFUEHRLICH") != nullptr;
     for (Fall& f : faelle) { // fonts, the dynamic loader's caches, the file in the page cache
         lauf(b, ventrolo, f.xdg, ausfuehrlich);
-        lauf(b, QT_MINIMAL, f.xdg, ausfuehrlich);
+        lauf(b, referenz, f.xdg, ausfuehrlich);
     }
+    // Every other pair starts with the reference, so that neither program always runs on what
+    // the other left in the caches.
     for (int i = 0; i < kLaeufe; ++i) {
         for (Fall& f : faelle) {
-            f.ventrolo.push_back(lauf(b, ventrolo, f.xdg, false));
-            f.referenz.push_back(lauf(b, QT_MINIMAL, f.xdg, false));
+            if (i % 2 == 0) {
+                f.ventrolo.push_back(lauf(b, ventrolo, f.xdg, false));
+                f.referenz.push_back(lauf(b, referenz, f.xdg, false));
+            } else {
+                f.referenz.push_back(lauf(b, referenz, f.xdg, false));
+                f.ventrolo.push_back(lauf(b, ventrolo, f.xdg, false));
+            }
         }
     }
 
@@ -206,13 +217,19 @@ int main(int argc, char** argv) {
             continue;
         }
         std::printf("%s, median of %d: Ventrolo map %.1f ms, frame %.1f ms, CPU %.1f ms; "
-                    "minimal Qt program map %.1f ms, frame %.1f ms, CPU %.1f ms\n",
+                    "%s map %.1f ms, frame %.1f ms, CPU %.1f ms\n",
                     f.name.c_str(), kLaeufe, messen::median(feld(f.ventrolo, &Lauf::karte)),
                     messen::median(bild), messen::median(feld(f.ventrolo, &Lauf::cpu)),
-                    messen::median(feld(f.referenz, &Lauf::karte)), messen::median(ref),
-                    messen::median(feld(f.referenz, &Lauf::cpu)));
+                    referenz_name.c_str(), messen::median(feld(f.referenz, &Lauf::karte)),
+                    messen::median(ref), messen::median(feld(f.referenz, &Lauf::cpu)));
+        if (zwei_bauten) { // two builds have no goal between them, only their ratio
+            std::printf("%s: %.2f ms against %.2f ms, ratio %.3f\n", f.name.c_str(),
+                        messen::median(bild), messen::median(ref),
+                        messen::median(bild) / messen::median(ref));
+            continue;
+        }
         gut = messen::zeile(f.name, messen::median(bild), messen::median(ref), "ms", f.ziel,
-                            "minimal Qt program") &&
+                            referenz_name) &&
               gut;
     }
     for (const Fall& f : faelle) {
